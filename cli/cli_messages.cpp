@@ -1,0 +1,48 @@
+#include "cli_messages.hpp"
+
+#include <cstdlib>
+#include <iostream>
+#include <utility>
+
+#include "command_registry.hpp"
+#include "platform/error_report.hpp"
+#include "platform/error_trap.hpp"
+
+namespace cli {
+
+ConsoleMessages::ConsoleMessages(Decider decide) : m_decide(std::move(decide)) {}
+
+void ConsoleMessages::message(const std::string& title, const std::string& text, platform::MessageIcon)
+{
+    std::cout << title << ": " << text << std::endl;
+}
+
+platform::Answer ConsoleMessages::askYesNo(const std::string& title, const std::string& text)
+{
+    const platform::Answer answer = m_decide ? m_decide(title, text) : platform::Answer::No;
+    std::cout << title << ": " << text << (answer == platform::Answer::Yes ? " [Yes]" : " [No]") << std::endl;
+    return answer;
+}
+
+std::optional<std::string> ConsoleMessages::openFileName(const std::string&, const std::string&, const std::string&)
+{
+    return std::nullopt;
+}
+
+std::optional<std::string> ConsoleMessages::saveFileName(const std::string&, const std::string&, const std::string&)
+{
+    return std::nullopt;
+}
+
+void installConsoleErrorTrap()
+{
+    platform::setErrorTrapHandler([] {
+        const std::string report = platform::composeErrorReport();
+        platform::writeErrorLog(report);
+        std::cout.flush();
+        std::cerr << report << std::endl;
+        std::exit(kExitFailure);
+    });
+}
+
+} // namespace cli

@@ -1,0 +1,45 @@
+// gladewick-cli: dispatches to the registered commands.
+#include <iostream>
+#include <string>
+
+#include "cli_messages.hpp"
+#include "command_registry.hpp"
+#include "platform/message_service.hpp"
+
+namespace {
+void printUsage(std::ostream& out)
+{
+    out << "usage:\n";
+    for (const auto& command : cli::commands())
+        out << "  gladewick-cli " << command.usage << '\n';
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 2) {
+        printUsage(std::cerr);
+        return cli::kExitUsage;
+    }
+    const std::string name = argv[1];
+    if (name == "--help" || name == "help") {
+        printUsage(std::cout);
+        return cli::kExitOk;
+    }
+    cli::installConsoleErrorTrap();
+    static cli::ConsoleMessages defaultMessages;
+    platform::setMessageService(&defaultMessages);
+    for (const auto& command : cli::commands()) {
+        if (command.name != name)
+            continue;
+        try {
+            return command.run(cli::Arguments(argv + 2, argv + argc));
+        } catch (const cli::UsageError& e) {
+            std::cerr << e.message << "\nusage: gladewick-cli " << command.usage << '\n';
+            return cli::kExitUsage;
+        }
+    }
+    std::cerr << "unknown command: " << name << '\n';
+    printUsage(std::cerr);
+    return cli::kExitUsage;
+}

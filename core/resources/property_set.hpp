@@ -1,0 +1,32 @@
+#pragma once
+// Property sets (binary and XML) and the skin's reference list.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/resources/scenegraph.hpp"
+
+struct Property {
+    std::string DataType;
+    std::string Name;
+    std::string Text;
+    double Number = 0;
+};
+
+struct PropertySet {
+    std::int32_t PropertyCount = 0;
+    std::vector<Property> Properties;
+};
+
+struct SkinDefinition {
+    std::int32_t Identifier = 0;
+    std::int32_t IndexType = 0;
+    std::int32_t RefCount = 0;
+    std::vector<ResourceKey> References;
+};
+
+void gsReadPropertySet(const std::string& data, PropertySet& set);
+void gsReadBinPropertySet(const std::string& data, PropertySet& set);
+void gsReadXMLPropertySet(const std::string& data, PropertySet& set);
+void gsReadSKIN(const std::string& data, SkinDefinition& skin);
+ResourceKey gfudtGetSKINFileRef(const SkinDefinition& skin, const std::string& type);

@@ -1,0 +1,24 @@
+#pragma once
+// The replacement record every built package carries (type EBFEE342).
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/package/package.hpp"
+
+struct RecordEntry {
+    std::string DataType;
+    std::string Name;
+    std::string Value;
+};
+
+struct ReplacementRecord {
+    std::string Identifier;
+    std::int16_t Version = 0;
+    std::int32_t PropertyCount = 0;
+    std::vector<RecordEntry> Entries;
+};
+
+void gsReadVERS(const std::string& data, ReplacementRecord& record);
+void gsWriteVERS(const ReplacementRecord& record, std::string& bytes);
+bool gfblnIsReplacementPkg(const std::vector<IndexEntry>& index);

@@ -1,0 +1,47 @@
+#pragma once
+// Texture resource and image export (DDS and 24-bit bitmap files).
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct TextureImage {
+    unsigned char Kind = 0;
+    std::int32_t Size = 0;
+    std::string Data;
+    std::string Name;
+};
+
+struct TextureBlock {
+    std::int32_t Version = 0;
+    std::string ResourceName;
+    std::int32_t Width = 0;
+    std::int32_t Height = 0;
+    std::int32_t Format = 0;
+    std::int32_t MipmapCount = 0;
+    std::int32_t TextureCount = 0;
+    std::vector<TextureImage> Images;
+};
+
+/// Shows "TXTR version not 9!" through the message service for other versions.
+void gsReadRCOLTXTR(const std::string& blocks, TextureBlock& texture);
+void gsWriteDDSFile(const std::string& path, const std::string& imageData, std::int32_t compressionType,
+                    std::int32_t height, std::int32_t width);
+void gsWriteBMPfile(const std::string& imageData, std::int32_t height, std::int32_t width,
+                    const std::string& path);
+
+namespace core::resources {
+/// The image a preview exports: the largest inline image (Kind 0) of the
+/// group, with the width and height of its mipmap level.
+struct PreviewImage {
+    const TextureImage* image = nullptr;
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+};
+PreviewImage previewImage(const TextureBlock& texture);
+
+/// Writes a 24-bit bitmap of the first previewable texture among the given
+/// TXTR bodies (uncompressed) at bmpPath, using ddsPath as the DDS step for
+/// DXT formats. Returns true when the bitmap was written.
+bool exportTexturePreview(const std::vector<std::string>& textureBodies, const std::string& ddsPath,
+                          const std::string& bmpPath);
+}

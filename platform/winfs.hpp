@@ -1,0 +1,52 @@
+#pragma once
+// Windows file-system semantics on Linux, in one place: names and patterns
+// match without regard to case, listings come sorted by name ignoring case
+// (as an NTFS volume returns them), names starting with "." are hidden, there
+// are no system files, and "read-only" is a file without owner write
+// permission. Paths are native text; "\" in a path taken from the game's or
+// the user's data is treated as "/".
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+/// "*" and "?" wildcard match, ignoring ASCII case.
+bool wildcardMatch(const std::string& pattern, const std::string& name);
+/// Compare two names ignoring ASCII case.
+bool equalsIgnoreCase(const std::string& a, const std::string& b);
+
+/// Resolves every component of a path without regard to case; returns the
+/// existing native path, or an empty string when some component is missing.
+std::string resolvePath(const std::string& path);
+
+struct DirEntry {
+    std::string name;
+    bool isDirectory = false;
+};
+/// Entries of folder matching pattern (hidden entries left out), in NTFS
+/// order. includeDirectories=false lists plain files only.
+std::vector<DirEntry> listFolder(const std::string& folder, const std::string& pattern,
+                                 bool includeDirectories);
+
+/// A plain, non-hidden file exists at path (case-insensitive lookup).
+bool fileExists(const std::string& path);
+/// Any directory entry (folder or file) exists at path.
+bool entryExists(const std::string& path);
+/// Gives back the owner's write permission.
+void clearAttributes(const std::string& path);
+/// Copies a file whole: to a temporary name beside the target, then renamed
+/// over it, so the target is never left half-written. Throws RunError.
+void copyFileAtomic(const std::string& from, const std::string& to);
+
+/// Breadth-first search below root; appends full paths of files matching
+/// pattern to results and returns how many were found.
+std::int32_t findFiles(const std::string& root, const std::string& pattern,
+                       std::vector<std::string>& results);
+
+} // namespace platform
+
+/// The given names of the utilities.
+std::int32_t gflngFindFiles(const std::string& root, const std::string& pattern,
+                            std::vector<std::string>& results);
+std::string gfstrFileFromPath(const std::string& path);
