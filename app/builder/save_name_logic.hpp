@@ -1,0 +1,27 @@
+#pragma once
+// The save-name dialog's logic (frmSaveFilename): the list of replacement
+// packages already stored for an NPC, the typed-character filter and the
+// result path. Closing the dialog other than by OK gives an empty result.
+#include <string>
+#include <vector>
+
+namespace app::builder {
+
+/// File names (no folder) of the packages below savePath (subfolders
+/// included, breadth-first) whose index looks like a replacement package.
+/// Only indexes are read. (msFillList)
+std::vector<std::string> listStoredReplacements(const std::string& savePath);
+
+enum class KeyEffect { Accept, Discard, Submit };
+/// Letters, digits, "-", "_", " ", ".", "(", ")" and Backspace (8) are
+/// accepted; Enter (13) submits (cmdOK_Click); everything else is discarded.
+KeyEffect filterNameKey(int characterCode);
+
+/// SaveFilename for the typed name: savePath + "/" + name, or empty text for
+/// an empty name (OK then does nothing).
+std::string saveFilenameFor(const std::string& savePath, const std::string& name);
+
+/// Appends ".package" unless the path already ends with it in any case.
+std::string withPackageExtension(const std::string& path);
+
+} // namespace app::builder
