@@ -1,0 +1,78 @@
+#include "app/builder/builder_files.hpp"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "core/package/decompress_file.hpp"
+#include "core/package/identifiers.hpp"
+#include "platform/error_trap.hpp"
+#include "platform/program_folder.hpp"
+
+namespace app::builder {
+
+const BuilderTypes& types()
+{
+    static const BuilderTypes kTypes{
+        gfstr4HexToSimsID("AC506764"), gfstr4HexToSimsID("1C4A276C"), gfstr4HexToSimsID("EBCF3E27"),
+        gfstr4HexToSimsID("8C1580B5"), gfstr4HexToSimsID("FC6EB1F7"), gfstr4HexToSimsID("4E6D6150"),
+        gfstr4HexToSimsID("7BA3838C"), gfstr4HexToSimsID("AC4F8687"), gfstr4HexToSimsID("49596978"),
+        gfstr4HexToSimsID("EBFEE342"),
+    };
+    return kTypes;
+}
+
+std::string tempFolder()
+{
+    const std::string folder = platform::programFolder() + "/temp";
+    std::error_code ignored;
+    std::filesystem::create_directories(folder, ignored);
+    return folder;
+}
+
+std::string tempFile(const std::string& name) { return tempFolder() + "/" + name; }
+
+std::string readWholeFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        platform::throwRunError(platform::kFileNotFound, "File not found: " + path);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad())
+        platform::throwRunError(platform::kInputPastEnd, "Input past end of file: " + path);
+    return bytes;
+}
+
+void writeWholeFile(const std::string& path, const std::string& bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (out)
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!out)
+        platform::throwRunError(platform::kPathFileAccess, "Path/File access error: " + path);
+}
+
+bool firstBody(const PackageFile& package, const Filter& filter, std::string& body, int* count)
+{
+    std::vector<PackageResource> found;
+    const std::int32_t n = gflngGetPackageFilesOfType(package, found, filter);
+    if (count)
+        *count = n;
+    if (found.empty())
+        return false;
+    body = gfstrDecompressFile(found.front().Data);
+    return true;
+}
+
+std::vector<std::string> allBodies(const PackageFile& package, const Filter& filter)
+{
+    std::vector<PackageResource> found;
+    gflngGetPackageFilesOfType(package, found, filter);
+    std::vector<std::string> bodies;
+    bodies.reserve(found.size());
+    for (const auto& resource : found)
+        bodies.push_back(gfstrDecompressFile(resource.Data));
+    return bodies;
+}
+
+} // namespace app::builder

@@ -1,0 +1,42 @@
+#pragma once
+// Small helpers shared by the builder's steps: the resource types they look
+// for, the temporary folder and whole-file reads and writes.
+#include <string>
+#include <vector>
+
+#include "core/package/package.hpp"
+
+namespace app::builder {
+
+/// Stored (4-byte) forms of the resource types the builder looks for.
+struct BuilderTypes {
+    std::string skinDefinition;  // AC506764
+    std::string texture;         // 1C4A276C
+    std::string propertySet;     // EBCF3E27
+    std::string notSkin;         // 8C1580B5
+    std::string shape;           // FC6EB1F7
+    std::string nameMap;         // 4E6D6150
+    std::string geometricNode;   // 7BA3838C
+    std::string meshData;        // AC4F8687
+    std::string material;        // 49596978
+    std::string record;          // EBFEE342
+};
+const BuilderTypes& types();
+
+/// programFolder()/temp, created when missing.
+std::string tempFolder();
+/// tempFolder() + "/" + name.
+std::string tempFile(const std::string& name);
+
+/// The whole file; throws RunError(kFileNotFound) when it cannot be read.
+std::string readWholeFile(const std::string& path);
+/// Writes bytes as the whole file; throws RunError(kPathFileAccess) on failure.
+void writeWholeFile(const std::string& path, const std::string& bytes);
+
+/// Uncompressed body of the first resource of package matching filter, or
+/// nothing; count gets the number of matches.
+bool firstBody(const PackageFile& package, const Filter& filter, std::string& body, int* count = nullptr);
+/// Uncompressed bodies of all resources of package matching filter.
+std::vector<std::string> allBodies(const PackageFile& package, const Filter& filter);
+
+} // namespace app::builder

@@ -1,0 +1,48 @@
+#include "app/builder/custom_mesh_search.hpp"
+
+#include <vector>
+
+#include "app/builder/builder_files.hpp"
+#include "app/builder/skin_resolution.hpp"
+#include "core/catalogue/npc_paths.hpp"
+#include "core/package/decompress_file.hpp"
+#include "core/package/package.hpp"
+#include "core/resources/scenegraph.hpp"
+#include "platform/error_trap.hpp"
+#include "platform/winfs.hpp"
+
+namespace app::builder {
+
+std::string findCustomMesh(const MeshSearchRequest& request, const SearchProgress& progress)
+{
+    return platform::guarded("frmFindMesh", "Form_Activate", std::string(), [&]() -> std::string {
+        glngErrLocation = 1000;
+        std::vector<std::string> files;
+        const int total = static_cast<int>(gflngFindFiles(request.meshPath, "*.package", files));
+        // About 25 redraws of the bar per search, not one per file.
+        const int step = total / 25 + 1;
+        std::vector<IndexEntry> index;
+        for (int i = 1; i <= total; ++i) {
+            const std::string& path = files[static_cast<std::size_t>(i - 1)];
+            index.clear();
+            gsLoadPackageIndexOnly(path, index);
+            if (gfblnFindSkinSHPE(index, request.groupId, request.instanceId, request.resourceId)) {
+                // Only the one matching package is read whole.
+                PackageFile package;
+                gsLoadPackage(path, package);
+                std::vector<PackageResource> meshes;
+                if (gflngGetPackageFilesOfType(package, meshes, {types().meshData}) != 1)
+                    return std::string();
+                const std::string target = meshTempPath();
+                gsKillFile(target);
+                writeWholeFile(target, gfstrDecompressFile(meshes.front().Data));
+                return path;
+            }
+            if (progress && i % step == 0)
+                progress(i, total);
+        }
+        return std::string();
+    });
+}
+
+} // namespace app::builder

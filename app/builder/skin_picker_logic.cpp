@@ -1,0 +1,182 @@
+#include "app/builder/skin_picker_logic.hpp"
+
+#include <cmath>
+#include <cstdio>
+
+#include "app/builder/builder_files.hpp"
+#include "core/catalogue/npc_paths.hpp"
+#include "core/package/package.hpp"
+#include "core/resources/property_set.hpp"
+#include "core/resources/texture.hpp"
+#include "platform/error_trap.hpp"
+#include "platform/message_service.hpp"
+#include "platform/winfs.hpp"
+
+namespace app::builder {
+
+namespace {
+
+constexpr const char* kModule = "frmSkinPicker";
+constexpr const char* kInvalidTitle = "Invalid Skin File Selected";
+
+/// A property's number as the boxes show it: whole numbers without decimals.
+std::string numberText(double value)
+{
+    if (std::isfinite(value) && value == std::floor(value) && std::fabs(value) < 1e15)
+        return std::to_string(static_cast<long long>(value));
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.15g", value);
+    return buffer;
+}
+
+std::string decoded(double value, std::initializer_list<std::pair<int, const char*>> table)
+{
+    for (const auto& [code, text] : table)
+        if (value == code)
+            return text;
+    return "Not Decoded: " + numberText(value);
+}
+
+/// The first property set of the package, read; false when it has none.
+bool readFirstPropertySet(const PackageFile& package, PropertySet& set)
+{
+    std::string body;
+    if (!firstBody(package, {types().propertySet}, body))
+        return false;
+    gsReadPropertySet(body, set);
+    return true;
+}
+
+} // namespace
+
+std::vector<std::string> msGetDataFolders(const std::string& basePath)
+{
+    std::vector<std::string> folders{"/Downloads", "/SavedSims"};
+    platform::guardedVoid(kModule, "msGetDataFolders", [&] {
+        glngErrLocation = 1000;
+        // Entries appended while walking are walked in turn: breadth-first.
+        for (std::size_t j = 0; j < folders.size(); ++j) {
+            glngErrLocation = 2000;
+            const auto entries = platform::listFolder(basePath + folders[j], "*", true);
+            glngErrLocation = 3000;
+            for (const auto& entry : entries)
+                if (entry.isDirectory && entry.name != "." && entry.name != "..")
+                    folders.push_back(folders[j] + "/" + entry.name);
+        }
+    });
+    return folders;
+}
+
+std::vector<std::string> msGetPackageFiles(const std::string& folder)
+{
+    std::vector<std::string> names;
+    platform::guardedVoid(kModule, "msGetPackageFiles", [&] {
+        glngErrLocation = 1000;
+        const BuilderTypes& t = types();
+        std::vector<IndexEntry> index;
+        for (const auto& entry : platform::listFolder(folder, "*.package", false)) {
+            glngErrLocation = 3000;
+            index.clear();
+            gsLoadPackageIndexOnly(folder + "/" + entry.name, index);
+            glngErrLocation = 4000;
+            if (gfblnFileInIndex(index, {t.skinDefinition}) && gfblnFileInIndex(index, {t.texture}) &&
+                gfblnFileInIndex(index, {t.propertySet}) && !gfblnFileInIndex(index, {t.notSkin}))
+                names.push_back(entry.name);
+        }
+    });
+    return names;
+}
+
+SkinDetailTexts skinDetailTexts(const std::string& propertySetBody)
+{
+    PropertySet set;
+    gsReadPropertySet(propertySetBody, set);
+    SkinDetailTexts texts;
+    // A later property of the same name overwrites an earlier one.
+    for (const auto& property : set.Properties) {
+        if (property.Name == "outfit")
+            texts.txtBodyStyle =
+                decoded(property.Number, {{4, "Upper Body Mesh"}, {8, "Full Body Mesh"}, {16, "Lower Body Mesh"}});
+        else if (property.Name == "gender")
+            texts.txtGender = decoded(property.Number, {{1, "Female"}, {2, "Male"}});
+        else if (property.Name == "age")
+            texts.txtAge = decoded(property.Number, {{1, "Toddler"},
+                                                     {2, "Child"},
+                                                     {4, "Teen"},
+                                                     {8, "Adult"},
+                                                     {16, "Elder"},
+                                                     {32, "Baby"},
+                                                     {64, "Young Adult"},
+                                                     {72, "Adult and Young Adult"}});
+    }
+    return texts;
+}
+
+SkinPreview previewSkinPackage(const std::string& packagePath)
+{
+    SkinPreview preview;
+    platform::guardedVoid(kModule, "lstFiles_Click", [&] {
+        glngErrLocation = 1000;
+        if (packagePath.empty())
+            return;
+        glngErrLocation = 2000;
+        PackageFile package;
+        gsLoadPackage(packagePath, package);
+        glngErrLocation = 3000;
+        const std::vector<std::string> textures = allBodies(package, {types().texture});
+        const std::string ddsPath = tempFile("ddstemp.dds");
+        const std::string bmpPath = tempFile("bmptemp.bmp");
+        // A bitmap of an earlier skin must never stand in for this one.
+        gsKillFile(ddsPath);
+        gsKillFile(bmpPath);
+        glngErrLocation = 4000;
+        if (core::resources::exportTexturePreview(textures, ddsPath, bmpPath))
+            preview.bitmapPath = bmpPath;
+        glngErrLocation = 7000;
+        gsKillFile(tempFile("GZPStemp.dat"));
+        std::string body;
+        if (firstBody(package, {types().propertySet}, body))
+            preview.details = skinDetailTexts(body);
+        else
+            preview.details = SkinDetailTexts{std::string(), std::string(), std::string()};
+    });
+    return preview;
+}
+
+bool checkSkinSelection(const std::string& packagePath)
+{
+    return platform::guarded(kModule, "cmdSelect_Click", false, [&] {
+        glngErrLocation = 1000;
+        if (packagePath.empty())
+            return false;
+        PackageFile package;
+        gsLoadPackage(packagePath, package);
+        PropertySet set;
+        readFirstPropertySet(package, set);
+        bool fullBody = false;
+        bool adult = false;
+        for (const auto& property : set.Properties) {
+            if (property.Name == "outfit" && property.Number == 8)
+                fullBody = true;
+            else if (property.Name == "age")
+                adult = !(property.Number == 1 || property.Number == 2 || property.Number == 32);
+        }
+        if (!fullBody) {
+            platform::messages().message(kInvalidTitle,
+                                         "The skin file selected is not a full body skin and it can not be used "
+                                         "in an NPC replacement package.",
+                                         platform::MessageIcon::Exclamation);
+            return false;
+        }
+        if (!adult) {
+            platform::messages().message(kInvalidTitle,
+                                         "The skin file selected is not an adult skin and it can not be used in "
+                                         "an NPC replacement package.",
+                                         platform::MessageIcon::Exclamation);
+            return false;
+        }
+        return true;
+    });
+}
+
+} // namespace app::builder
