@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <random>
+
+#include "core/package/binary_support.hpp"
+#include "core/package/refpack_compressor.hpp"
+#include "platform/error_trap.hpp"
+#include "platform/support_library.hpp"
+
+namespace {
+using core::package::compressResource;
+
+std::string decompress(const std::string& stored)
+{
+    return Decompress(stored, static_cast<std::int32_t>(stored.size()));
+}
+
+/// A stored resource around a hand-written command stream.
+std::string storedStream(std::uint32_t rawSize, const std::string& commands)
+{
+    std::string stored = gfstrLongToBytes(static_cast<std::int32_t>(9 + commands.size()));
+    stored += "\x10\xFB";
+    stored += static_cast<char>(rawSize >> 16);
+    stored += static_cast<char>((rawSize >> 8) & 0xFF);
+    stored += static_cast<char>(rawSize & 0xFF);
+    return stored + commands;
+}
+
+std::string randomBytes(std::size_t n, unsigned seed)
+{
+    std::mt19937 gen(seed);
+    std::string s(n, '\0');
+    for (char& c : s)
+        c = static_cast<char>(gen() & 0xFF);
+    return s;
+}
+
+/// Float32 positions, normals and uvs of a tessellated sphere.
+std::string vertexArrays(std::size_t vertices)
+{
+    std::string s;
+    auto put = [&s](float f) {
+        char b[4];
+        std::memcpy(b, &f, 4);
+        s.append(b, 4);
+    };
+    for (std::size_t i = 0; i < vertices; ++i) {
+        const float u = static_cast<float>(i % 64) / 64.0f, v = static_cast<float>(i / 64 % 64) / 64.0f;
+        put(std::cos(u * 6.28f) * std::sin(v * 3.14f));
+        put(std::cos(v * 3.14f));
+        put(0.0f);
+        put(u);
+        put(v);
+    }
+    return s;
+}
+} // namespace
+
+TEST(RefPack, roundTripsAndStoresItsOwnSize)
+{
+    struct Case {
+        const char* name;
+        std::string raw;
+        bool shrinks;
+    };
+    const std::string phrase = "the maid and the police officer ";
+    std::string farRepeat = randomBytes(20000, 1);
+    farRepeat += farRepeat;  // matches 20000 bytes back: only the 4-byte command reaches
+    const std::vector<Case> cases = {
+        {"empty", "", false},
+        {"three bytes", "abc", false},
+        {"single byte run", std::string(5000, 'z'), true},
+        {"phrase repeats", [&] { std::string s; for (int i = 0; i < 200; ++i) s += phrase; return s; }(), true},
+        {"incompressible", randomBytes(3000, 7), false},
+        {"far repeat", farRepeat, true},
+        {"vertex arrays", vertexArrays(4096), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string stored = compressResource(c.raw);
+        EXPECT_EQ(gflngBytesToLong(stored.substr(0, 4)), static_cast<std::int32_t>(stored.size()));
+        EXPECT_EQ(stored.substr(4, 2), "\x10\xFB");
+        EXPECT_EQ(decompress(stored), c.raw);
+        if (c.shrinks) {
+            EXPECT_LT(stored.size(), c.raw.size() * 2 / 3);
+        }
+    }
+}
+
+TEST(RefPack, decodesOverlappingCopiesAndStopLiterals)
+{
+    // E0: 4 literals "abcd"; 0x04 0x01: copy 4 from distance 2 ("cdcd");
+    // FF: stop with 3 literals "xyz".
+    const std::string stored = storedStream(11, std::string("\xE0" "abcd" "\x04\x01" "\xFF" "xyz", 11));
+    EXPECT_EQ(decompress(stored), "abcdcdcdxyz");
+}
+
+TEST(RefPack, refusesDamagedStreams)
+{
+    struct Case {
+        const char* name;
+        std::string stored;
+    };
+    const std::vector<Case> cases = {
+        {"no signature", std::string("\x0c\0\0\0\xFB\x10\0\0\x01\xFD" "a", 11)},
+        {"shorter than its header", std::string("\x06\0\0\0\x10\xFB", 6)},
+        {"copy before the start", storedStream(7, std::string("\xE0" "abcd" "\x00\x04" "\xFC", 8))},
+        {"copy past the declared size", storedStream(5, std::string("\xE0" "abcd" "\x00\x00" "\xFC", 8))},
+        {"literals past the declared size", storedStream(3, std::string("\xE0" "abcd" "\xFC", 6))},
+        {"output left short", storedStream(9, std::string("\xE0" "abcd" "\xFC", 6))},
+        {"no stop code", storedStream(4, std::string("\xE0" "abcd", 5))},
+        {"literals past the stream", storedStream(8, std::string("\xE4" "abcd", 5))},
+        {"impossible expansion", storedStream(0xFFFFFF, std::string("\xFC", 1))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_THROW(decompress(c.stored), platform::RunError);
+    }
+}
+
+TEST(RefPack, everyTruncationOfAValidStreamIsRefused)
+{
+    std::string raw;
+    for (int i = 0; i < 300; ++i)
+        raw += "vertex " + std::to_string(i % 17) + ";";
+    const std::string stored = compressResource(raw);
+    for (std::size_t cut = 0; cut < stored.size(); ++cut) {
+        const std::string part = stored.substr(0, cut);
+        EXPECT_THROW(Decompress(part, static_cast<std::int32_t>(part.size())), platform::RunError) << cut;
+    }
+    // The length argument bounds the read even when the buffer is longer.
+    EXPECT_THROW(Decompress(stored, static_cast<std::int32_t>(stored.size() - 1)), platform::RunError);
+}
+
+TEST(SupportLibrary, rawToBmpKeepsBlueGreenRedInPixelOrder)
+{
+    const std::string pixels("\x01\x02\x03\xFF\x0A\x0B\x0C\x80\x55", 9);  // two pixels and a stray byte
+    EXPECT_EQ(RAWtoBMP(pixels, 9), std::string("\x01\x02\x03\x0A\x0B\x0C", 6));
+    EXPECT_GE(GetDLLversion(), 1.31);
+}
