@@ -1,0 +1,44 @@
+#include "builder_cli.hpp"
+
+#include "app/shell/startup.hpp"
+#include "platform/message_service.hpp"
+
+namespace cli {
+
+bool startBuilder()
+{
+    if (const auto fatal = app::shell::startWithoutWindows()) {
+        platform::messages().message("Fatal Error", *fatal, platform::MessageIcon::Critical);
+        return false;
+    }
+    return true;
+}
+
+ParsedOptions parseOptions(const Arguments& args, const std::set<std::string>& valueOptions,
+                           const std::set<std::string>& flagOptions)
+{
+    ParsedOptions options;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (flagOptions.count(arg)) {
+            options.flags.insert(arg);
+        } else if (valueOptions.count(arg)) {
+            if (i + 1 >= args.size())
+                throw UsageError{arg + " needs a value"};
+            options.values[arg] = args[++i];
+        } else {
+            throw UsageError{"unknown argument: " + arg};
+        }
+    }
+    return options;
+}
+
+const std::string& requiredOption(const ParsedOptions& options, const std::string& name)
+{
+    const auto found = options.values.find(name);
+    if (found == options.values.end() || found->second.empty())
+        throw UsageError{name + " is required"};
+    return found->second;
+}
+
+} // namespace cli

@@ -1,0 +1,82 @@
+// gladewick-cli build: the builder window's road in one go, for scripts.
+#include <iostream>
+
+#include "app/builder/package_save.hpp"
+#include "app/builder/save_name_logic.hpp"
+#include "app/builder/skin_picker_logic.hpp"
+#include "app/builder/skin_resolution.hpp"
+#include "builder_cli.hpp"
+#include "cli_messages.hpp"
+#include "command_registry.hpp"
+#include "core/catalogue/npc_table.hpp"
+#include "platform/message_service.hpp"
+#include "platform/winfs.hpp"
+
+namespace cli {
+namespace {
+
+constexpr const char* kInstallQuestion = "Move this package file into the game now?";
+constexpr const char* kOverwriteQuestion =
+    "A replacement package for this NPC already exists, overwrite it with the new one?";
+
+/// An NPC by code ("0", "101") or by display name in any letter case.
+std::int32_t findNpc(const std::string& text)
+{
+    for (const std::int32_t code : core::catalogue::allNpcCodes())
+        if (text == std::to_string(code) || platform::equalsIgnoreCase(text, core::catalogue::npcName(code)))
+            return code;
+    throw UsageError{"no such NPC: " + text};
+}
+
+/// The name as the save-name dialog would take it; refused rather than
+/// silently changed when it holds a character the dialog discards.
+std::string checkedName(const std::string& name)
+{
+    for (const char c : name)
+        if (app::builder::filterNameKey(static_cast<unsigned char>(c)) != app::builder::KeyEffect::Accept ||
+            c == '\b')
+            throw UsageError{"--name may hold only letters, digits, spaces and - _ . ( )"};
+    return name;
+}
+
+int runBuild(const Arguments& args)
+{
+    const ParsedOptions options = parseOptions(args, {"--npc", "--skin", "--name"}, {"--install", "--yes"});
+    const std::string& npcText = requiredOption(options, "--npc");
+    const std::string& skin = requiredOption(options, "--skin");
+    const std::string name = checkedName(requiredOption(options, "--name"));
+    if (!platform::fileExists(skin))
+        throw UsageError{"skin package not found: " + skin};
+
+    ConsoleMessages console([&](const std::string&, const std::string& text) {
+        if (text == kInstallQuestion)
+            return options.has("--install") ? platform::Answer::Yes : platform::Answer::No;
+        if (text == kOverwriteQuestion)
+            return options.has("--yes") ? platform::Answer::Yes : platform::Answer::No;
+        return platform::Answer::No;
+    });
+    platform::setMessageService(&console);
+    if (!startBuilder())
+        return kExitProblem;
+    const std::int32_t npcCode = findNpc(npcText);
+
+    if (!app::builder::checkSkinSelection(skin))
+        return kExitProblem;
+    app::builder::SkinResolver resolver;
+    resolver.msOpenSkinFile(skin);
+    if (!resolver.succeeded())
+        return kExitProblem;
+    const auto outcome = app::builder::savePackage(
+        resolver, npcCode, [&](const std::string& savePath) { return app::builder::saveFilenameFor(savePath, name); });
+    if (!outcome.stored)
+        return kExitProblem;
+    std::cout << "Stored: " << outcome.storedPath << '\n';
+    if (outcome.installed)
+        std::cout << "Installed: " << outcome.installedPath << '\n';
+    return kExitOk;
+}
+
+const RegisterCommand reg("build", "build --npc CODE|NAME --skin PATH --name NAME [--install] [--yes]", &runBuild);
+
+} // namespace
+} // namespace cli
