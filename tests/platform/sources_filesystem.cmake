@@ -1,0 +1,3 @@
+target_sources(core_tests PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/winfs_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/timing_test.cpp)
