@@ -1,0 +1,296 @@
+#include "app/builder/frm_create_npc_package.hpp"
+
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "app/builder/builder_pictures.hpp"
+#include "app/builder/frm_find_mesh.hpp"
+#include "app/builder/frm_save_filename.hpp"
+#include "app/builder/frm_skin_picker.hpp"
+#include "app/builder/npc_selector.hpp"
+#include "app/builder/package_save.hpp"
+#include "app/builder/window_support.hpp"
+#include "core/catalogue/npc_paths.hpp"
+#include "core/catalogue/npc_table.hpp"
+#include "platform/error_trap.hpp"
+
+namespace app::builder {
+
+namespace {
+constexpr const char* kModule = "frmCreateNPCpackage";
+
+QLineEdit* infoBox(const char* name, QWidget* parent)
+{
+    auto* box = new QLineEdit(parent);
+    box->setObjectName(QLatin1String(name));
+    box->setReadOnly(true);
+    return box;
+}
+
+QPushButton* button(const QString& caption, const char* name, QWidget* parent)
+{
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(QLatin1String(name));
+    b->setAutoDefault(false);
+    return b;
+}
+
+const char* ageText(std::int32_t ageCode)
+{
+    switch (ageCode) {
+    case 4:
+        return "Teen";
+    case 8:
+        return "Adult";
+    case 16:
+        return "Elder";
+    default:
+        return nullptr;
+    }
+}
+} // namespace
+
+frmCreateNPCpackage::frmCreateNPCpackage(platform::MessageService& messages, QWidget* parent)
+    : QDialog(parent),
+      m_messages(messages),
+      m_resolver([this](const MeshSearchRequest& request) { return runMeshSearch(request); })
+{
+    setObjectName(QStringLiteral("frmCreateNPCpackage"));
+    setWindowTitle(QStringLiteral("Create An NPC Replacement Package"));
+    setModal(true);
+
+    m_selector = new NpcSelector(kModule, this);
+    m_selector->setObjectName(QStringLiteral("npcSelector"));
+    m_txtAge = infoBox("txtAge", this);
+    m_cmdInfo = button({}, "cmdInfo", this);
+    m_cmdInfo->setToolTip(QStringLiteral("NPC Specific Information"));
+    m_cmdInfo->setIcon(QIcon(QPixmap::fromImage(noInfoPicture())));
+    m_cmdInfo->setIconSize(QSize(32, 32));
+    m_cmdInfo->setFlat(true);
+    m_txtTexturePackage = infoBox("txtTexturePackage", this);
+    m_cmdOpenSkinFile = button(QStringLiteral("..."), "cmdOpenSkinFile", this);
+    m_cmdReload = button(QStringLiteral("Reload Skin"), "cmdReload", this);
+    m_txtMeshPackage = infoBox("txtMeshPackage", this);
+    m_cmdOpenMeshFile = button(QStringLiteral("..."), "cmdOpenMeshFile", this);
+    m_txtMeshName = infoBox("txtMeshName", this);
+    m_txtMeshType = infoBox("txtMeshType", this);
+    m_txtTextureFile = infoBox("txtTextureFile", this);
+    m_cmdOpenTexture = button(QStringLiteral("..."), "cmdOpenTexture", this);
+    m_txtBUMPfile = infoBox("txtBUMPfile", this);
+    m_cmdSave = button(QStringLiteral("Save"), "cmdSave", this);
+    m_cmdCancel = button(QStringLiteral("Cancel"), "cmdCancel", this);
+    m_cmdFocus = button(QStringLiteral("cmdFocus"), "cmdFocus", this);
+    m_cmdFocus->setGeometry(-200, -200, 10, 10);  // the focus sink lives outside the visible area
+    m_selector->setFocusSink(m_cmdFocus);
+    for (QPushButton* small : {m_cmdOpenSkinFile, m_cmdOpenMeshFile, m_cmdOpenTexture})
+        small->setFixedWidth(32);
+
+    auto* grid = new QGridLayout;
+    auto label = [this](const char* text) { return new QLabel(QLatin1String(text), this); };
+    grid->addWidget(label("Selected NPC"), 0, 0);
+    grid->addWidget(m_selector->nameBox(), 0, 1);
+    auto* age = new QHBoxLayout;
+    age->addWidget(label("NPC's Age"));
+    age->addWidget(m_txtAge);
+    age->addWidget(m_cmdInfo);
+    grid->addLayout(age, 0, 2, 1, 2);
+    grid->addWidget(label("Selected Skin Package File"), 1, 0);
+    grid->addWidget(m_txtTexturePackage, 1, 1, 1, 2);
+    auto* skinButtons = new QHBoxLayout;
+    skinButtons->addWidget(m_cmdOpenSkinFile);
+    skinButtons->addWidget(m_cmdReload);
+    grid->addLayout(skinButtons, 1, 3);
+    grid->addWidget(label("Mesh Package File"), 2, 0);
+    grid->addWidget(m_txtMeshPackage, 2, 1, 1, 2);
+    grid->addWidget(m_cmdOpenMeshFile, 2, 3, Qt::AlignLeft);
+    grid->addWidget(label("Mesh Name"), 3, 0);
+    grid->addWidget(m_txtMeshName, 3, 1);
+    grid->addWidget(label("Mesh Type"), 4, 0);
+    grid->addWidget(m_txtMeshType, 4, 1);
+    grid->addWidget(label("Texture Name"), 5, 0);
+    grid->addWidget(m_txtTextureFile, 5, 1);
+    grid->addWidget(m_cmdOpenTexture, 5, 2, Qt::AlignLeft);
+    grid->addWidget(label("Bump Map Name"), 6, 0);
+    grid->addWidget(m_txtBUMPfile, 6, 1);
+    grid->setColumnStretch(1, 1);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(m_cmdSave);
+    buttons->addWidget(m_cmdCancel);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(label("Select NPC To Replace:"));
+    layout->addWidget(m_selector);
+    layout->addLayout(grid);
+    layout->addLayout(buttons);
+
+    connect(m_cmdOpenSkinFile, &QPushButton::clicked, this, &frmCreateNPCpackage::cmdOpenSkinFile_Click);
+    connect(m_cmdReload, &QPushButton::clicked, this, &frmCreateNPCpackage::cmdReload_Click);
+    connect(m_cmdInfo, &QPushButton::clicked, this, &frmCreateNPCpackage::cmdInfo_Click);
+    connect(m_cmdSave, &QPushButton::clicked, this, &frmCreateNPCpackage::cmdSave_Click);
+    connect(m_cmdCancel, &QPushButton::clicked, this, &frmCreateNPCpackage::cmdCancel_Click);
+    connect(m_cmdOpenTexture, &QPushButton::clicked, this, &frmCreateNPCpackage::cmdOpenTexture_Click);
+    connect(m_cmdOpenMeshFile, &QPushButton::clicked, this, &frmCreateNPCpackage::cmdOpenMeshFile_Click);
+
+    m_selector->setSelectionHook([this](std::int32_t npcCode) { showNpcDetails(npcCode); });
+    m_selector->setBlinkHook([this](bool frameDrawn) {
+        m_cmdInfo->setIcon(QIcon(QPixmap::fromImage(frameDrawn ? infoPicture() : noInfoPicture())));
+    });
+    Form_Load();
+}
+
+void frmCreateNPCpackage::Form_Load()
+{
+    platform::guardedVoid(kModule, "Form_Load", [&] {
+        glngErrLocation = 1000;
+        m_selector->setEditionPictures(npcStripPictures());
+        m_cmdInfo->setVisible(false);
+        m_cmdReload->setVisible(false);
+    });
+}
+
+void frmCreateNPCpackage::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    Form_Activate();
+}
+
+bool frmCreateNPCpackage::event(QEvent* event)
+{
+    if (event->type() == QEvent::WindowActivate)
+        Form_Activate();
+    return QDialog::event(event);
+}
+
+void frmCreateNPCpackage::Form_Activate()
+{
+    platform::guardedVoid(kModule, "Form_Activate", [&] {
+        glngErrLocation = 1000;
+        if (!m_loaded) {
+            m_loaded = true;
+            moveTopOnSmallScreen(*this);
+        }
+        m_selector->formActivate();
+    });
+}
+
+void frmCreateNPCpackage::showNpcDetails(std::int32_t npcCode)
+{
+    if (const char* age = ageText(gflngGetNPCage(npcCode)))
+        m_txtAge->setText(QLatin1String(age));
+    m_cmdInfo->setVisible(gfblnHasInfo(npcCode));
+}
+
+void frmCreateNPCpackage::cmdOpenSkinFile_Click()
+{
+    platform::guardedVoid(kModule, "cmdOpenSkinFile_Click", [&] {
+        glngErrLocation = 1000;
+        m_cmdFocus->setFocus();
+        m_selectedFileName.clear();
+        {
+            frmSkinPicker picker(this);
+            picker.exec();
+            m_selectedFileName = picker.selectedFileName();
+        }
+        if (m_selectedFileName.empty())
+            return;
+        m_txtTexturePackage->setText(QString::fromStdString(m_selectedFileName));
+        repaint();
+        m_resolver.setReloadVisible(false);
+        m_cmdReload->setVisible(false);
+        msOpenSkinFile(m_selectedFileName);
+    });
+}
+
+void frmCreateNPCpackage::cmdReload_Click()
+{
+    platform::guardedVoid(kModule, "cmdReload_Click", [&] {
+        glngErrLocation = 1000;
+        m_cmdFocus->setFocus();
+        if (!m_txtTexturePackage->text().isEmpty())
+            msOpenSkinFile(m_txtTexturePackage->text().toStdString());
+    });
+}
+
+void frmCreateNPCpackage::msOpenSkinFile(const std::string& path)
+{
+    {
+        Hourglass hourglass;
+        m_resolver.msOpenSkinFile(path);
+    }
+    showResolution();
+}
+
+void frmCreateNPCpackage::showResolution()
+{
+    const ResolutionBoxes& boxes = m_resolver.boxes();
+    m_txtTexturePackage->setText(QString::fromStdString(m_resolver.skinPath()));
+    m_txtMeshPackage->setText(QString::fromStdString(boxes.txtMeshPackage));
+    m_txtMeshType->setText(QString::fromStdString(boxes.txtMeshType));
+    m_txtMeshName->setText(QString::fromStdString(boxes.txtMeshName));
+    m_txtTextureFile->setText(QString::fromStdString(boxes.txtTextureFile));
+    m_txtBUMPfile->setText(QString::fromStdString(boxes.txtBUMPfile));
+    m_cmdReload->setVisible(m_resolver.reloadVisible());
+}
+
+std::string frmCreateNPCpackage::runMeshSearch(const MeshSearchRequest& request)
+{
+    m_meshPackageName.clear();
+    frmFindMesh search(request, this);
+    search.exec();
+    m_meshPackageName = search.meshPackageName();
+    return m_meshPackageName;
+}
+
+void frmCreateNPCpackage::cmdInfo_Click()
+{
+    platform::guardedVoid(kModule, "cmdInfo_Click", [&] {
+        glngErrLocation = 1000;
+        m_cmdFocus->setFocus();
+        m_messages.message("NPC Specific Information", gfstrReplaceInfo(m_selector->npcCode()),
+                           platform::MessageIcon::Information);
+    });
+}
+
+std::string frmCreateNPCpackage::askSaveName(const std::string& savePath)
+{
+    frmSaveFilename dialog(this);
+    dialog.setSavePath(savePath);
+    dialog.exec();
+    return dialog.saveFilename();
+}
+
+void frmCreateNPCpackage::cmdSave_Click()
+{
+    platform::guardedVoid(kModule, "cmdSave_Click", [&] {
+        glngErrLocation = 1000;
+        m_cmdFocus->setFocus();
+        m_cmdSave->setEnabled(false);
+        savePackage(m_resolver, m_selector->npcCode(),
+                    [this](const std::string& savePath) { return askSaveName(savePath); });
+        showResolution();
+    });
+    m_cmdSave->setEnabled(true);
+}
+
+void frmCreateNPCpackage::cmdCancel_Click()
+{
+    platform::guardedVoid(kModule, "cmdCancel_Click", [&] {
+        glngErrLocation = 1000;
+        m_cmdFocus->setFocus();
+        reject();
+    });
+}
+
+// Present as in the original layout, but choosing a texture or a mesh
+// directly was never offered.
+void frmCreateNPCpackage::cmdOpenTexture_Click() { m_cmdFocus->setFocus(); }
+void frmCreateNPCpackage::cmdOpenMeshFile_Click() { m_cmdFocus->setFocus(); }
+
+} // namespace app::builder

@@ -1,0 +1,75 @@
+#pragma once
+// The replacement builder: the NPC selector strip, the chosen skin and what
+// its resolution found, and Save, which builds the replacement package,
+// stores it and offers to install it. Opened modally from the main window.
+#include <cstdint>
+#include <string>
+
+#include <QDialog>
+
+#include "app/builder/skin_resolution.hpp"
+#include "platform/message_service.hpp"
+
+class QLineEdit;
+class QPushButton;
+
+namespace app::builder {
+
+class NpcSelector;
+
+class frmCreateNPCpackage : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmCreateNPCpackage(platform::MessageService& messages, QWidget* parent = nullptr);
+
+    NpcSelector& selector() const { return *m_selector; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool event(QEvent* event) override;
+
+private slots:
+    void cmdOpenSkinFile_Click();
+    void cmdReload_Click();
+    void cmdInfo_Click();
+    void cmdSave_Click();
+    void cmdCancel_Click();
+    void cmdOpenTexture_Click();
+    void cmdOpenMeshFile_Click();
+
+private:
+    void Form_Load();
+    void Form_Activate();
+    /// The builder's reaction to a new selection in the strip.
+    void showNpcDetails(std::int32_t npcCode);
+    void msOpenSkinFile(const std::string& path);
+    /// Copies the resolution's boxes into the window.
+    void showResolution();
+    std::string runMeshSearch(const MeshSearchRequest& request);
+    std::string askSaveName(const std::string& savePath);
+
+    platform::MessageService& m_messages;
+    SkinResolver m_resolver;
+    NpcSelector* m_selector = nullptr;
+    QLineEdit* m_txtAge = nullptr;
+    QPushButton* m_cmdInfo = nullptr;
+    QLineEdit* m_txtTexturePackage = nullptr;
+    QPushButton* m_cmdOpenSkinFile = nullptr;
+    QPushButton* m_cmdReload = nullptr;
+    QLineEdit* m_txtMeshPackage = nullptr;
+    QPushButton* m_cmdOpenMeshFile = nullptr;
+    QLineEdit* m_txtMeshName = nullptr;
+    QLineEdit* m_txtMeshType = nullptr;
+    QLineEdit* m_txtTextureFile = nullptr;
+    QPushButton* m_cmdOpenTexture = nullptr;
+    QLineEdit* m_txtBUMPfile = nullptr;
+    QPushButton* m_cmdSave = nullptr;
+    QPushButton* m_cmdCancel = nullptr;
+    QPushButton* m_cmdFocus = nullptr;
+
+    std::string m_selectedFileName;  // SelectedFileName, from the skin picker
+    std::string m_meshPackageName;   // MeshPackageName, from the custom mesh search
+    bool m_loaded = false;
+};
+
+} // namespace app::builder

@@ -1,0 +1,220 @@
+#include "app/builder/frm_skin_picker.hpp"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPainter>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "app/builder/builder_pictures.hpp"
+#include "app/builder/skin_picker_logic.hpp"
+#include "app/builder/window_support.hpp"
+#include "platform/error_trap.hpp"
+#include "platform/game_folders.hpp"
+
+namespace app::builder {
+
+namespace {
+constexpr const char* kModule = "frmSkinPicker";
+constexpr int kPreviewSize = 512;
+
+QLineEdit* detailBox(const char* name, QWidget* parent)
+{
+    auto* box = new QLineEdit(parent);
+    box->setObjectName(QLatin1String(name));
+    box->setReadOnly(true);
+    return box;
+}
+
+void applyDetail(QLineEdit* box, const std::optional<std::string>& text)
+{
+    if (text)
+        box->setText(QString::fromStdString(*text));
+}
+} // namespace
+
+frmSkinPicker::frmSkinPicker(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmSkinPicker"));
+    setWindowTitle(QStringLiteral("Select Replacement Skin"));
+    setModal(true);
+
+    m_lstFolders = new QListWidget(this);
+    m_lstFolders->setObjectName(QStringLiteral("lstFolders"));
+    m_lstFiles = new QListWidget(this);
+    m_lstFiles->setObjectName(QStringLiteral("lstFiles"));
+    m_picPreview = new CanvasBox(kPreviewSize, kPreviewSize, Qt::black, this);
+    m_picPreview->setObjectName(QStringLiteral("picPreview"));
+
+    auto* details = new QGroupBox(QStringLiteral("Selected File Details"), this);
+    details->setObjectName(QStringLiteral("fraDetails"));
+    m_txtBodyStyle = detailBox("txtBodyStyle", details);
+    m_txtAge = detailBox("txtAge", details);
+    m_txtGender = detailBox("txtGender", details);
+    auto* detailGrid = new QGridLayout(details);
+    detailGrid->addWidget(new QLabel(QStringLiteral("Mesh Type:"), details), 0, 0);
+    detailGrid->addWidget(m_txtBodyStyle, 0, 1);
+    detailGrid->addWidget(new QLabel(QStringLiteral("Age:"), details), 1, 0);
+    detailGrid->addWidget(m_txtAge, 1, 1);
+    detailGrid->addWidget(new QLabel(QStringLiteral("Gender:"), details), 2, 0);
+    detailGrid->addWidget(m_txtGender, 2, 1);
+
+    m_cmdSelect = new QPushButton(QStringLiteral("Select"), this);
+    m_cmdSelect->setObjectName(QStringLiteral("cmdSelect"));
+    m_cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
+    m_cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    // The focus sink sits outside the visible area, as in every window with buttons.
+    m_cmdFocus = new QPushButton(QStringLiteral("Command1"), this);
+    m_cmdFocus->setObjectName(QStringLiteral("cmdFocus"));
+    m_cmdFocus->setGeometry(-200, -200, 10, 10);
+    for (QPushButton* b : {m_cmdSelect, m_cmdCancel, m_cmdFocus})
+        b->setAutoDefault(false);
+
+    auto* left = new QVBoxLayout;
+    left->addWidget(new QLabel(QStringLiteral("Selected Folder:"), this));
+    left->addWidget(m_lstFolders, 1);
+    left->addWidget(new QLabel(QStringLiteral("Files In The Selected Folder:"), this));
+    left->addWidget(m_lstFiles, 2);
+    left->addWidget(details);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(m_cmdSelect);
+    buttons->addWidget(m_cmdCancel);
+    left->addLayout(buttons);
+    auto* layout = new QHBoxLayout(this);
+    layout->addLayout(left, 1);
+    layout->addWidget(m_picPreview, 0, Qt::AlignTop);
+    resize(900, 560);
+
+    connect(m_lstFolders, &QListWidget::itemSelectionChanged, this, &frmSkinPicker::lstFolders_Click);
+    connect(m_lstFiles, &QListWidget::itemSelectionChanged, this, &frmSkinPicker::lstFiles_Click);
+    connect(m_cmdSelect, &QPushButton::clicked, this, &frmSkinPicker::cmdSelect_Click);
+    connect(m_cmdCancel, &QPushButton::clicked, this, &frmSkinPicker::cmdCancel_Click);
+}
+
+const QImage& frmSkinPicker::previewImage() const { return m_picPreview->canvas(); }
+
+void frmSkinPicker::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    // The lists are built when the window appears, not on every activation:
+    // a refusal message box must not wipe the user's folder and file choice.
+    if (!m_loaded) {
+        m_loaded = true;
+        Form_Load();
+        Form_Activate();
+    }
+}
+
+void frmSkinPicker::Form_Load()
+{
+    platform::guardedVoid(kModule, "Form_Load", [&] {
+        glngErrLocation = 1000;
+        moveTopOnSmallScreen(*this);
+    });
+}
+
+void frmSkinPicker::Form_Activate()
+{
+    platform::guardedVoid(kModule, "Form_Activate", [&] {
+        glngErrLocation = 1000;
+        m_basePath = gstrDataPath;
+        m_folderList = msGetDataFolders(m_basePath);
+        msFillFolderList();
+    });
+}
+
+void frmSkinPicker::msFillFolderList()
+{
+    m_lstFolders->clear();
+    for (const std::string& folder : m_folderList)
+        m_lstFolders->addItem(QString::fromStdString(folder));
+}
+
+void frmSkinPicker::msShowFileList()
+{
+    m_lstFiles->clear();
+    if (m_fileList.empty())
+        m_lstFiles->addItem(QString());  // a folder without skins shows one empty row
+    for (const std::string& name : m_fileList)
+        m_lstFiles->addItem(QString::fromStdString(name));
+}
+
+void frmSkinPicker::lstFolders_Click()
+{
+    platform::guardedVoid(kModule, "lstFolders_Click", [&] {
+        glngErrLocation = 1000;
+        const int row = m_lstFolders->currentRow();
+        if (row < 0 || row >= static_cast<int>(m_folderList.size()))
+            return;
+        m_picPreview->canvas().fill(Qt::black);
+        m_picPreview->update();
+        Hourglass hourglass;
+        repaint();
+        m_fileList = msGetPackageFiles(m_basePath + m_folderList[static_cast<std::size_t>(row)]);
+        msShowFileList();
+    });
+}
+
+std::string frmSkinPicker::selectedPackagePath() const
+{
+    const int folderRow = m_lstFolders->currentRow();
+    const QListWidgetItem* file = m_lstFiles->currentItem();
+    if (folderRow < 0 || folderRow >= static_cast<int>(m_folderList.size()) || !file || file->text().isEmpty())
+        return {};
+    return m_basePath + m_folderList[static_cast<std::size_t>(folderRow)] + "/" + file->text().toStdString();
+}
+
+void frmSkinPicker::lstFiles_Click()
+{
+    platform::guardedVoid(kModule, "lstFiles_Click", [&] {
+        glngErrLocation = 1000;
+        const std::string path = selectedPackagePath();
+        if (path.empty())
+            return;
+        Hourglass hourglass;
+        const SkinPreview preview = previewSkinPackage(path);
+        glngErrLocation = 6000;
+        m_picLoad = QImage();
+        if (preview.bitmapPath)
+            m_picLoad.load(QString::fromStdString(*preview.bitmapPath));
+        if (m_picLoad.isNull())  // no usable texture, or a bitmap Qt cannot read
+            m_picLoad = noPreviewPicture();
+        QPainter painter(&m_picPreview->canvas());
+        painter.drawImage(QRect(0, 0, kPreviewSize, kPreviewSize), m_picLoad);
+        m_picPreview->update();
+        glngErrLocation = 7000;
+        applyDetail(m_txtBodyStyle, preview.details.txtBodyStyle);
+        applyDetail(m_txtAge, preview.details.txtAge);
+        applyDetail(m_txtGender, preview.details.txtGender);
+    });
+}
+
+void frmSkinPicker::cmdSelect_Click()
+{
+    platform::guardedVoid(kModule, "cmdSelect_Click", [&] {
+        glngErrLocation = 1000;
+        m_cmdFocus->setFocus();
+        const std::string path = selectedPackagePath();
+        if (path.empty())
+            return;
+        if (!checkSkinSelection(path))
+            return;
+        m_selectedFileName = path;
+        accept();
+    });
+}
+
+void frmSkinPicker::cmdCancel_Click()
+{
+    platform::guardedVoid(kModule, "cmdCancel_Click", [&] {
+        glngErrLocation = 1000;
+        reject();
+    });
+}
+
+} // namespace app::builder

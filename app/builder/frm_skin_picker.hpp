@@ -1,0 +1,66 @@
+#pragma once
+// The skin picker: the folders below the user's data folder, the skin
+// packages of the chosen one, a 512 x 512 preview of the chosen skin, its
+// details, and "Select", which accepts only full-body skins for teens or
+// older. selectedFileName() is the chosen package's full path after exec(),
+// or empty text.
+#include <string>
+#include <vector>
+
+#include <QDialog>
+#include <QImage>
+
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+
+namespace app::builder {
+
+class CanvasBox;
+
+class frmSkinPicker : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmSkinPicker(QWidget* parent = nullptr);
+
+    /// SelectedFileName: set only by a valid selection.
+    const std::string& selectedFileName() const { return m_selectedFileName; }
+    /// What picPreview shows (the persistent drawing).
+    const QImage& previewImage() const;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private slots:
+    void lstFolders_Click();
+    void lstFiles_Click();
+    void cmdSelect_Click();
+    void cmdCancel_Click();
+
+private:
+    void Form_Load();
+    void Form_Activate();
+    void msFillFolderList();
+    void msShowFileList();
+    /// Full path of the selected file row, or empty text for an empty row.
+    std::string selectedPackagePath() const;
+
+    QListWidget* m_lstFolders = nullptr;
+    QListWidget* m_lstFiles = nullptr;
+    CanvasBox* m_picPreview = nullptr;
+    QImage m_picLoad;
+    QLineEdit* m_txtBodyStyle = nullptr;
+    QLineEdit* m_txtAge = nullptr;
+    QLineEdit* m_txtGender = nullptr;
+    QPushButton* m_cmdSelect = nullptr;
+    QPushButton* m_cmdCancel = nullptr;
+    QPushButton* m_cmdFocus = nullptr;
+
+    std::string m_basePath;
+    std::vector<std::string> m_folderList;
+    std::vector<std::string> m_fileList;
+    std::string m_selectedFileName;
+    bool m_loaded = false;
+};
+
+} // namespace app::builder

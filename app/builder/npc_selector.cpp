@@ -1,0 +1,238 @@
+#include "app/builder/npc_selector.hpp"
+
+#include <algorithm>
+
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "app/builder/window_support.hpp"
+#include "core/catalogue/npc_table.hpp"
+#include "platform/error_trap.hpp"
+
+namespace app::builder {
+
+namespace {
+constexpr std::array<int, NpcSelector::kEditions> kNpcCount = {30, 12, 7};
+constexpr std::array<const char*, NpcSelector::kEditions> kEditionCaptions = {"Original Game", "University EP",
+                                                                               "Nightlife EP"};
+constexpr int kStripWidth = NpcSelector::kCellWidth * NpcSelector::kVisibleCells;
+// What an empty strip shows where no picture covers it.
+const QColor kStripBackground(0x40, 0x40, 0x40);
+} // namespace
+
+NpcSelector::NpcSelector(std::string ownerModule, QWidget* parent) : QWidget(parent), m_module(std::move(ownerModule))
+{
+    auto* editions = new QHBoxLayout;
+    for (int i = 0; i < kEditions; ++i) {
+        m_optSet[i] = new QRadioButton(QString::fromLatin1(kEditionCaptions[i]), this);
+        m_optSet[i]->setObjectName(QStringLiteral("optSet%1").arg(i));
+        editions->addWidget(m_optSet[i]);
+        // clicked, not toggled: a click on the current edition resets the strip too.
+        connect(m_optSet[i], &QRadioButton::clicked, this, [this, i] { optSet_Click(i); });
+    }
+    editions->addStretch();
+
+    m_cmdScrollLeft = new QPushButton(QStringLiteral("<"), this);
+    m_cmdScrollLeft->setObjectName(QStringLiteral("cmdScrollLeft"));
+    m_cmdScrollRight = new QPushButton(QStringLiteral(">"), this);
+    m_cmdScrollRight->setObjectName(QStringLiteral("cmdScrollRight"));
+    for (QPushButton* b : {m_cmdScrollLeft, m_cmdScrollRight})
+        b->setFixedSize(24, kCellHeight);
+    m_picSelectNPC = new CanvasBox(kStripWidth, kCellHeight, kStripBackground, this);
+    m_picSelectNPC->setMouseTracking(true);
+    m_picSelectNPC->setObjectName(QStringLiteral("picSelectNPC"));
+    m_picSelectNPC->onPress = [this](int x) { picSelectNPC_MouseDown(x); };
+    m_picSelectNPC->onMove = [this](int x) { picSelectNPC_MouseMove(x); };
+
+    auto* strip = new QHBoxLayout;
+    strip->setSpacing(2);
+    strip->addWidget(m_cmdScrollLeft);
+    strip->addWidget(m_picSelectNPC);
+    strip->addWidget(m_cmdScrollRight);
+    strip->addStretch();
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addLayout(editions);
+    layout->addLayout(strip);
+
+    m_txtNPCname = new QLineEdit(this);
+    m_txtNPCname->setObjectName(QStringLiteral("txtNPCname"));
+    m_txtNPCname->setReadOnly(true);
+
+    connect(m_cmdScrollLeft, &QPushButton::clicked, this, &NpcSelector::cmdScrollLeft_Click);
+    connect(m_cmdScrollRight, &QPushButton::clicked, this, &NpcSelector::cmdScrollRight_Click);
+
+    m_tmrSelect = new QTimer(this);
+    m_tmrSelect->setObjectName(QStringLiteral("tmrSelect"));
+    m_tmrSelect->setInterval(kBlinkMilliseconds);
+    connect(m_tmrSelect, &QTimer::timeout, this, &NpcSelector::tmrSelect_Timer);
+    m_tmrSelect->start();
+}
+
+void NpcSelector::setEditionPictures(const std::array<QImage, kEditions>& pictures)
+{
+    platform::guardedVoid(m_module.c_str(), "Form_Load", [&] {
+        glngErrLocation = 1000;
+        m_pictures = pictures;
+        m_picNPCbitmaps = m_pictures[static_cast<std::size_t>(m_edition)];
+        msShowNPCImages();
+    });
+}
+
+const QImage& NpcSelector::stripImage() const { return m_picSelectNPC->canvas(); }
+
+int NpcSelector::scrollLimit(int edition)
+{
+    if (edition < 0 || edition >= kEditions)
+        return 0;
+    return std::max(0, kNpcCount[static_cast<std::size_t>(edition)] - kVisibleCells);
+}
+
+int NpcSelector::cellAt(int x, int firstVisibleCell)
+{
+    // Presses reach the strip only inside it; clamping keeps a stray
+    // coordinate within the visible cells, and so within the edition.
+    const int clamped = std::clamp(x, 0, kStripWidth - 1);
+    return clamped / kCellWidth + firstVisibleCell;
+}
+
+std::string NpcSelector::nameOf(int slot) const
+{
+    if (slot < 0 || slot >= kSlotCount)
+        return {};
+    return gstrNPCnames[static_cast<std::size_t>(m_edition)][static_cast<std::size_t>(slot)];
+}
+
+void NpcSelector::parkFocus()
+{
+    if (m_focusSink)
+        m_focusSink->setFocus();
+}
+
+void NpcSelector::formActivate()
+{
+    platform::guardedVoid(m_module.c_str(), "Form_Activate", [&] {
+        glngErrLocation = 1000;
+        m_txtNPCname->setText(QString::fromStdString(nameOf(m_selectedSlot)));
+        if (!m_firstActivation)
+            return;
+        if (m_hookBeforeFirstSelection && m_selectionHook)
+            m_selectionHook(npcCode());
+        m_optSet[0]->setChecked(true);
+        optSet_Click(0);
+        m_firstActivation = false;
+        parkFocus();
+    });
+}
+
+void NpcSelector::optSet_Click(int index)
+{
+    platform::guardedVoid(m_module.c_str(), "optSet_Click", [&] {
+        glngErrLocation = 1000;
+        m_edition = std::clamp(index, 0, kEditions - 1);
+        m_firstVisibleCell = 0;
+        m_picNPCbitmaps = m_pictures[static_cast<std::size_t>(m_edition)];
+        paintStrip();
+        picSelectNPC_MouseDown(0);
+    });
+}
+
+void NpcSelector::cmdScrollLeft_Click()
+{
+    platform::guardedVoid(m_module.c_str(), "cmdScrollLeft_Click", [&] {
+        glngErrLocation = 1000;
+        parkFocus();
+        if (m_firstVisibleCell > 0) {
+            --m_firstVisibleCell;
+            msShowNPCImages();
+        }
+    });
+}
+
+void NpcSelector::cmdScrollRight_Click()
+{
+    platform::guardedVoid(m_module.c_str(), "cmdScrollRight_Click", [&] {
+        glngErrLocation = 1000;
+        parkFocus();
+        if (m_firstVisibleCell < scrollLimit(m_edition)) {
+            ++m_firstVisibleCell;
+            msShowNPCImages();
+        }
+    });
+}
+
+void NpcSelector::picSelectNPC_MouseDown(int x)
+{
+    platform::guardedVoid(m_module.c_str(), "picSelectNPC_MouseDown", [&] {
+        glngErrLocation = 1000;
+        m_selectedSlot = cellAt(x, m_firstVisibleCell);
+        m_txtNPCname->setText(QString::fromStdString(nameOf(m_selectedSlot)));
+        if (m_selectionHook)
+            m_selectionHook(npcCode());
+    });
+}
+
+void NpcSelector::picSelectNPC_MouseMove(int x)
+{
+    platform::guardedVoid(m_module.c_str(), "picSelectNPC_MouseMove", [&] {
+        glngErrLocation = 1000;
+        m_picSelectNPC->setToolTip(QString::fromStdString(nameOf(cellAt(x, m_firstVisibleCell))));
+    });
+}
+
+void NpcSelector::tmrSelect_Timer()
+{
+    platform::guardedVoid(m_module.c_str(), "tmrSelect_Timer", [&] {
+        glngErrLocation = 1000;
+        if (!m_blinkPhase) {
+            const int d = m_selectedSlot - m_firstVisibleCell;
+            if (d >= 0 && d < kVisibleCells) {
+                QPainter painter(&m_picSelectNPC->canvas());
+                painter.setPen(Qt::white);
+                // Two one-pixel outlines: (d*98, 0)-(d*98+99, 259) and one pixel inside it.
+                const int left = d * kCellWidth;
+                painter.drawRect(left, 0, kCellWidth + 1, kCellHeight - 1);
+                painter.drawRect(left + 1, 1, kCellWidth - 1, kCellHeight - 3);
+                m_picSelectNPC->update();
+            }
+            if (m_blinkHook)
+                m_blinkHook(true);
+            m_blinkPhase = true;
+        } else {
+            msShowNPCImages();
+            if (m_blinkHook)
+                m_blinkHook(false);
+            m_blinkPhase = false;
+        }
+    });
+}
+
+void NpcSelector::msShowNPCImages()
+{
+    platform::guardedVoid(m_module.c_str(), "msShowNPCImages", [&] {
+        glngErrLocation = 1000;
+        paintStrip();
+    });
+}
+
+void NpcSelector::paintStrip()
+{
+    QImage& canvas = m_picSelectNPC->canvas();
+    canvas.fill(kStripBackground);
+    QPainter painter(&canvas);
+    const int sourceX = m_firstVisibleCell * kCellWidth;
+    if (!m_picNPCbitmaps.isNull() && sourceX < m_picNPCbitmaps.width())
+        painter.drawImage(QPoint(0, 0), m_picNPCbitmaps,
+                          QRect(sourceX, 0, m_picNPCbitmaps.width() - sourceX, m_picNPCbitmaps.height()));
+    if (m_paintHook)
+        m_paintHook(painter, m_edition, m_firstVisibleCell);
+    m_picSelectNPC->update();
+}
+
+} // namespace app::builder

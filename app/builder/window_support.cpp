@@ -1,0 +1,45 @@
+#include "app/builder/window_support.hpp"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+
+namespace app::builder {
+
+CanvasBox::CanvasBox(int width, int height, const QColor& background, QWidget* parent)
+    : QWidget(parent), m_canvas(width, height, QImage::Format_RGB32)
+{
+    setFixedSize(width, height);
+    m_canvas.fill(background);
+}
+
+void CanvasBox::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.drawImage(0, 0, m_canvas);
+}
+
+void CanvasBox::mousePressEvent(QMouseEvent* event)
+{
+    if (onPress)
+        onPress(event->position().toPoint().x());
+}
+
+void CanvasBox::mouseMoveEvent(QMouseEvent* event)
+{
+    if (onMove)
+        onMove(event->position().toPoint().x());
+}
+
+Hourglass::Hourglass() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+Hourglass::~Hourglass() { QApplication::restoreOverrideCursor(); }
+
+void moveTopOnSmallScreen(QWidget& window)
+{
+    const QScreen* screen = window.screen();
+    if (screen && screen->geometry().height() == 600)
+        window.move(window.x(), 0);
+}
+
+} // namespace app::builder

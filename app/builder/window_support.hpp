@@ -1,0 +1,45 @@
+#pragma once
+// Small pieces the builder's windows share: a picture box that keeps what is
+// drawn into it, the hourglass pointer for long work, and the top-edge rule
+// for 600-pixel-high screens.
+#include <functional>
+
+#include <QImage>
+#include <QWidget>
+
+namespace app::builder {
+
+/// A picture box with persistent drawing: paint into canvas(), then update().
+/// Presses and moves are handed on with x in the box's pixels.
+class CanvasBox final : public QWidget {
+public:
+    CanvasBox(int width, int height, const QColor& background, QWidget* parent);
+
+    QImage& canvas() { return m_canvas; }
+    const QImage& canvas() const { return m_canvas; }
+
+    std::function<void(int x)> onPress;
+    std::function<void(int x)> onMove;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+
+private:
+    QImage m_canvas;
+};
+
+/// The hourglass pointer for as long as it lives.
+class Hourglass {
+public:
+    Hourglass();
+    ~Hourglass();
+    Hourglass(const Hourglass&) = delete;
+    Hourglass& operator=(const Hourglass&) = delete;
+};
+
+/// Moves the window's top edge to 0 when the screen is 600 pixels high.
+void moveTopOnSmallScreen(QWidget& window);
+
+} // namespace app::builder
