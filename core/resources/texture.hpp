@@ -30,6 +30,12 @@ void gsWriteBMPfile(const std::string& imageData, std::int32_t height, std::int3
                     const std::string& path);
 
 namespace core::resources {
+// Format codes of the game's image data (TextureBlock::Format) that have a preview.
+inline constexpr std::int32_t kTextureRaw32 = 1;
+inline constexpr std::int32_t kTextureDxt1 = 4;
+inline constexpr std::int32_t kTextureDxt3 = 5;
+inline constexpr std::int32_t kTextureDxt5 = 8;
+
 /// The image a preview exports: the largest inline image (Kind 0) of the
 /// group, with the width and height of its mipmap level.
 struct PreviewImage {

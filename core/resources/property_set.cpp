@@ -1,0 +1,92 @@
+#include "core/resources/property_set.hpp"
+
+#include "core/package/identifiers.hpp"
+#include "core/resources/byte_cursor.hpp"
+#include "core/resources/property_values.hpp"
+#include "platform/error_trap.hpp"
+
+namespace {
+constexpr const char* kModule = "modSimsPackage";
+// Smallest property: type, name length, empty name, one value byte.
+constexpr std::uint64_t kMinPropertyBytes = 9;
+} // namespace
+
+void gsReadPropertySet(const std::string& data, PropertySet& set)
+{
+    if (data.compare(0, 5, "<?xml") == 0)
+        gsReadXMLPropertySet(data, set);
+    else
+        gsReadBinPropertySet(data, set);
+}
+
+void gsReadBinPropertySet(const std::string& data, PropertySet& set)
+{
+    using core::resources::ByteCursor;
+    platform::guardedVoid(kModule, "gsReadBinPropertySet", [&] {
+        glngErrLocation = 1000;
+        set = PropertySet{};
+        ByteCursor in(data, 6);
+        const std::int32_t storedCount = in.long32();
+        const std::string stringType = gfstr4HexToSimsID(core::resources::kTypeString);
+        const std::string booleanType = gfstr4HexToSimsID(core::resources::kTypeBoolean);
+        for (std::int64_t i = 0, n = core::resources::recordsThatFit(storedCount, in, kMinPropertyBytes); i < n;
+             ++i) {
+            Property property;
+            property.DataType = in.bytes(4);
+            property.Name = in.bytesOfLength(in.long32());
+            if (property.DataType == stringType) {
+                property.Text = in.bytesOfLength(in.long32());
+            } else if (property.DataType == booleanType) {
+                property.Number = in.byte();
+            } else {
+                property.Number = in.long32();
+            }
+            set.Properties.push_back(std::move(property));
+            set.PropertyCount = static_cast<std::int32_t>(set.Properties.size());
+        }
+    });
+}
+
+void gsReadSKIN(const std::string& data, SkinDefinition& skin)
+{
+    using core::resources::ByteCursor;
+    platform::guardedVoid(kModule, "gsReadSKIN", [&] {
+        glngErrLocation = 1000;
+        skin = SkinDefinition{};
+        ByteCursor in(data);
+        skin.Identifier = in.long32();
+        skin.IndexType = in.long32();
+        skin.RefCount = in.long32();
+        // An identifier cut off by the end of the data is padded with spaces.
+        const auto identifier = [&in] {
+            std::string id = in.bytes(4);
+            id.resize(4, ' ');
+            return id;
+        };
+        do {
+            ResourceKey reference;
+            reference.TypeID = identifier();
+            reference.GroupID = identifier();
+            reference.InstanceID = identifier();
+            if (skin.IndexType == 2)
+                reference.ResourceID = identifier();
+            else
+                reference.ResourceID = std::string(4, '\0');
+            if (skin.IndexType != 1 && skin.IndexType != 2)
+                in.skip(4);
+            skin.References.push_back(std::move(reference));
+        } while (!in.atEnd());
+    });
+}
+
+ResourceKey gfudtGetSKINFileRef(const SkinDefinition& skin, const std::string& type)
+{
+    ResourceKey none{std::string(4, ' '), std::string(4, '\0'), std::string(4, '\0'), std::string(4, '\0')};
+    return platform::guarded(kModule, "gfudtGetSKINFileRef", none, [&] {
+        glngErrLocation = 1000;
+        for (const ResourceKey& reference : skin.References)
+            if (reference.TypeID == type)
+                return reference;
+        return none;
+    });
+}

@@ -1,0 +1,82 @@
+#include "core/resources/replacement_record.hpp"
+
+#include "core/package/binary_support.hpp"
+#include "core/package/identifiers.hpp"
+#include "core/resources/byte_cursor.hpp"
+#include "core/resources/property_values.hpp"
+#include "platform/error_trap.hpp"
+
+namespace {
+constexpr const char* kModule = "modSimsPackage";
+constexpr const char* kRecordIdentifier = "CBE750E0";
+constexpr std::int16_t kRecordVersion = 2;
+constexpr std::uint64_t kMinEntryBytes = 9;
+} // namespace
+
+void gsReadVERS(const std::string& data, ReplacementRecord& record)
+{
+    using core::resources::ByteCursor;
+    platform::guardedVoid(kModule, "gsReadVERS", [&] {
+        glngErrLocation = 1000;
+        record = ReplacementRecord{};
+        ByteCursor in(data);
+        record.Identifier = in.bytes(4);
+        record.Version = in.int16();
+        const std::int32_t storedCount = in.long32();
+        const std::string stringType = gfstr4HexToSimsID(core::resources::kTypeString);
+        const std::string booleanType = gfstr4HexToSimsID(core::resources::kTypeBoolean);
+        for (std::int64_t i = 0, n = core::resources::recordsThatFit(storedCount, in, kMinEntryBytes); i < n; ++i) {
+            RecordEntry entry;
+            entry.DataType = in.bytes(4);
+            entry.Name = in.bytesOfLength(in.long32());
+            if (entry.DataType == stringType)
+                entry.Value = in.bytesOfLength(in.long32());
+            else if (entry.DataType == booleanType)
+                entry.Value = in.bytes(1);
+            else
+                entry.Value = in.bytes(4);
+            record.Entries.push_back(std::move(entry));
+            record.PropertyCount = static_cast<std::int32_t>(record.Entries.size());
+        }
+    });
+}
+
+void gsWriteVERS(const ReplacementRecord& record, std::string& bytes)
+{
+    platform::guardedVoid(kModule, "gsWriteVERS", [&] {
+        glngErrLocation = 1000;
+        bytes.clear();
+        bytes += gfstr4HexToSimsID(kRecordIdentifier);
+        bytes += gfstrIntegerToBytes(kRecordVersion);
+        bytes += gfstrLongToBytes(record.PropertyCount);
+        for (std::int32_t i = 0; i < record.PropertyCount; ++i) {
+            if (static_cast<std::size_t>(i) >= record.Entries.size())
+                platform::throwRunError(platform::kSubscriptOutOfRange, "Subscript out of range");
+            const RecordEntry& entry = record.Entries[static_cast<std::size_t>(i)];
+            bytes += entry.DataType;
+            bytes += gfstrLongToBytes(static_cast<std::int32_t>(entry.Name.size()));
+            bytes += entry.Name;
+            bytes += entry.Value;
+        }
+    });
+}
+
+bool gfblnIsReplacementPkg(const std::vector<IndexEntry>& index)
+{
+    return platform::guarded(kModule, "gfblnIsReplacementPkg", false, [&] {
+        glngErrLocation = 1000;
+        const std::string* refusing[] = {&gstrTypeBHAV, &gstrType3IDR, &gstrTypeOBJD, &gstrTypeBCON,
+                                         &gstrTypeCRES, &gstrTypeCTSS, &gstrTypeGMND, &gstrTypeGZPS,
+                                         &gstrTypeSHPE, &gstrTypeTTAB, &gstrTypeMMAT, &gstrTypeTXTR};
+        bool meshData = false, material = false, record = false;
+        for (const IndexEntry& entry : index) {
+            for (const std::string* type : refusing)
+                if (entry.TypeID == *type)
+                    return false;
+            meshData = meshData || entry.TypeID == gstrTypeGMDC;
+            material = material || entry.TypeID == gstrTypeTXMT;
+            record = record || entry.TypeID == gstrTypeVERS;
+        }
+        return meshData && material && record;
+    });
+}

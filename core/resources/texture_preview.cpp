@@ -1,0 +1,114 @@
+// Choosing a texture's preview image and turning it into a bitmap file.
+#include <cstdio>
+
+#include "core/resources/resource_writers.hpp"
+#include "core/resources/scenegraph.hpp"
+#include "core/resources/texture.hpp"
+#include "platform/dds_convert.hpp"
+
+namespace core::resources {
+namespace {
+constexpr int kMaxLevels = 32;
+
+std::int32_t levelSize(std::int32_t full, int level) { return full >> level > 0 ? full >> level : 1; }
+
+/// Bytes one image of this format and size takes; 0 when the format is
+/// not one we can preview.
+std::uint64_t expectedBytes(std::int32_t format, std::int32_t width, std::int32_t height)
+{
+    if (width <= 0 || height <= 0)
+        return 0;
+    const std::uint64_t w = static_cast<std::uint64_t>(width), h = static_cast<std::uint64_t>(height);
+    const std::uint64_t blocks = ((w + 3) / 4) * ((h + 3) / 4);
+    switch (format) {
+    case kTextureRaw32: return w * h * 4;
+    case kTextureDxt1: return blocks * 8;
+    case kTextureDxt3:
+    case kTextureDxt5: return blocks * 16;
+    default: return 0;
+    }
+}
+
+/// DDS compression type (1 to 5) of a texture format, 0 for no DXT.
+std::int32_t ddsCompressionType(std::int32_t format)
+{
+    switch (format) {
+    case kTextureDxt1: return 1;
+    case kTextureDxt3: return 3;
+    case kTextureDxt5: return 5;
+    default: return 0;
+    }
+}
+
+bool fileExists(const std::string& path)
+{
+    if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
+        std::fclose(f);
+        return true;
+    }
+    return false;
+}
+} // namespace
+
+PreviewImage previewImage(const TextureBlock& texture)
+{
+    // Image records are stored smallest mipmap first, so the last record is
+    // the full-size level. The largest inline image is exported; its level
+    // follows from its place, unless its size only fits another level (a
+    // texture written largest first).
+    PreviewImage result;
+    std::size_t chosen = 0;
+    for (std::size_t i = 0; i < texture.Images.size(); ++i) {
+        const TextureImage& image = texture.Images[i];
+        if (image.Kind == 0 && !image.Data.empty() &&
+            (!result.image || image.Data.size() >= result.image->Data.size())) {
+            result.image = &image;
+            chosen = i;
+        }
+    }
+    if (!result.image)
+        return result;
+    const std::size_t fromTop = texture.Images.size() - 1 - chosen;
+    int level = fromTop < kMaxLevels ? static_cast<int>(fromTop) : kMaxLevels - 1;
+    const std::uint64_t have = result.image->Data.size();
+    if (expectedBytes(texture.Format, levelSize(texture.Width, level), levelSize(texture.Height, level)) != have) {
+        for (int candidate = 0; candidate < kMaxLevels; ++candidate) {
+            if (expectedBytes(texture.Format, levelSize(texture.Width, candidate),
+                              levelSize(texture.Height, candidate)) == have) {
+                level = candidate;
+                break;
+            }
+        }
+    }
+    result.width = texture.Width > 0 ? levelSize(texture.Width, level) : texture.Width;
+    result.height = texture.Height > 0 ? levelSize(texture.Height, level) : texture.Height;
+    return result;
+}
+
+bool exportTexturePreview(const std::vector<std::string>& textureBodies, const std::string& ddsPath,
+                          const std::string& bmpPath)
+{
+    std::remove(bmpPath.c_str());
+    for (const std::string& body : textureBodies) {
+        RcolHeader header;
+        gsReadRCOLHeader(body, header);
+        TextureBlock texture;
+        gsReadRCOLTXTR(header.Blocks, texture);
+        const PreviewImage preview = previewImage(texture);
+        const std::uint64_t needed = expectedBytes(texture.Format, preview.width, preview.height);
+        if (!preview.image || needed == 0 || preview.image->Data.size() < needed)
+            continue;
+        const std::string data = preview.image->Data.substr(0, static_cast<std::size_t>(needed));
+        if (texture.Format == kTextureRaw32) {
+            gsWriteBMPfile(data, preview.height, preview.width, bmpPath);
+        } else {
+            std::remove(ddsPath.c_str());
+            gsWriteDDSFile(ddsPath, data, ddsCompressionType(texture.Format), preview.height, preview.width);
+            gsConvertDDStoBMP(nullptr, ddsPath, bmpPath);
+        }
+        if (fileExists(bmpPath))
+            return true;
+    }
+    return false;
+}
+} // namespace core::resources
