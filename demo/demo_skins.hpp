@@ -1,0 +1,21 @@
+#pragma once
+// The demo skins in the user's Downloads folder, the custom mesh package
+// beside one of them, and another tool's replacement of an NPC mesh.
+#include <string>
+#include <vector>
+
+#include "demo/demo_environment.hpp"
+
+namespace demo {
+
+/// Writes every demo skin below downloads; game meshes are looked up in
+/// meshes, and meshPackageOf(edition) names the Sims03 that holds them.
+/// Fills the environment's skins, customMeshPackage, overridePackage and
+/// overrideNpcCode.
+void writeDemoSkins(DemoEnvironment& environment);
+
+/// The material definition (TXMT) body of a skin whose base texture is
+/// textureName.
+std::string materialDefinition(const std::string& materialName, const std::string& textureName);
+
+} // namespace demo

@@ -1,0 +1,150 @@
+#include "demo/game_meshes.hpp"
+
+#include <cstring>
+
+#include "core/catalogue/npc_table.hpp"
+#include "core/package/binary_support.hpp"
+#include "core/package/identifiers.hpp"
+#include "core/resources/resource_writers.hpp"
+
+namespace demo {
+namespace {
+
+constexpr const char* kShapeType = "FC6EB1F7";
+constexpr const char* kNameMapType = "4E6D6150";
+constexpr const char* kNodeType = "7BA3838C";
+constexpr const char* kMeshDataType = "AC4F8687";
+constexpr const char* kResourceNodeType = "E519C933";
+
+// A dozen NPC meshes across the three editions, and a second copy of the
+// female maid's shape in University (same group and instance) that leads to
+// a different mesh: resolution must take the base game's.
+const std::vector<MeshSpec>& gameMeshSpecs()
+{
+    static const std::vector<MeshSpec> specs = {
+        {Edition::Base, 0, "afBodyMaid", ""},
+        {Edition::Base, 1, "amBodyMaid", ""},
+        {Edition::Base, 6, "afBodyPolice", ""},
+        {Edition::Base, 7, "amBodyPolice", ""},
+        {Edition::Base, 9, "amBodyFirefighter", ""},
+        {Edition::Base, 22, "tfBodyClerk", ""},
+        {Edition::Base, 27, "efBodyNanny", ""},
+        {Edition::University, 103, "amBodyBartender", ""},
+        {Edition::University, 108, "efBodyCoach", ""},
+        {Edition::University, 110, "afBodyCheerleader", ""},
+        {Edition::University, -1, "afBodyMaid", "campus"},
+        {Edition::Nightlife, 201, "amBodyWaiter", ""},
+        {Edition::Nightlife, 204, "efBodyChef", ""},
+    };
+    return specs;
+}
+
+// Stand-in geometry after the mesh name: a box of eight corners and its
+// twelve triangles, sized by the name so every mesh body differs.
+std::string boxGeometry(const std::string& name)
+{
+    const float size = 0.5f + static_cast<float>(name.size()) / 16.0f;
+    std::string bytes = gfstrLongToBytes(8);
+    for (int corner = 0; corner < 8; ++corner) {
+        for (int axis = 0; axis < 3; ++axis) {
+            const float value = (corner >> axis) & 1 ? size : -size;
+            std::uint32_t bits = 0;
+            std::memcpy(&bits, &value, sizeof bits);
+            bytes += gfstrLongToBytes(static_cast<std::int32_t>(bits));
+        }
+    }
+    static const int kTriangles[36] = {0, 1, 3, 0, 3, 2, 4, 6, 7, 4, 7, 5, 0, 4, 5, 0, 5, 1,
+                                       2, 3, 7, 2, 7, 6, 0, 2, 6, 0, 6, 4, 1, 5, 7, 1, 7, 3};
+    bytes += gfstrLongToBytes(36);
+    for (const int corner : kTriangles)
+        bytes += gfstrIntegerToBytes(static_cast<std::int16_t>(corner));
+    return bytes;
+}
+
+std::string installSubfolder(Edition edition)
+{
+    return edition == Edition::Base ? "TSData/Res/Sims3D/" : "TSData/Res/3D/";
+}
+
+} // namespace
+
+DemoMesh describeMesh(const MeshSpec& spec)
+{
+    const std::string group = gfstr4HexToSimsID(kGameGroup);
+    const std::string stem = spec.shapeVariant.empty() ? spec.meshName : spec.meshName + spec.shapeVariant;
+    DemoMesh mesh;
+    mesh.edition = spec.edition;
+    mesh.npcCode = spec.npcCode;
+    mesh.meshName = spec.shapeVariant.empty() ? spec.meshName : spec.meshName + "Campus";
+    // The shape spells the node name as written; the name map in lower case,
+    // as resolution matches them without regard to case.
+    mesh.nodeName = stem + "_tslocator_gmnd";
+    mesh.shape = makeKey(kShapeType, group, idFromName(lowerCase(spec.meshName) + "_shpe"),
+                         idFromName(lowerCase(stem) + "_shpe_resource"));
+    mesh.node = makeKey(kNodeType, group, idFromName(lowerCase(mesh.nodeName)),
+                        idFromName(lowerCase(mesh.nodeName) + "_resource"));
+    if (spec.npcCode >= 0) {
+        core::catalogue::loadCatalogue();
+        const NpcResourceIDs& ids = gudtMeshIDs.at(static_cast<std::size_t>(spec.npcCode) + 1);
+        mesh.meshData = keyFromText(kMeshDataType, ids.GroupID, ids.InstanceID, ids.ResourceID);
+    } else {
+        mesh.meshData = makeKey(kMeshDataType, group, idFromName(lowerCase(mesh.meshName) + "_gmdc"),
+                                idFromName(lowerCase(mesh.meshName) + "_gmdc_resource"));
+    }
+    return mesh;
+}
+
+MeshResources meshResources(const DemoMesh& mesh)
+{
+    using namespace core::resources;
+    MeshResources resources;
+    resources.shape = {mesh.shape, writeShapeResource(lowerCase(mesh.meshName) + "_shpe", {mesh.nodeName})};
+    resources.node = {mesh.node, writeGeometricNode(mesh.nodeName, mesh.meshData)};
+    resources.meshData = {mesh.meshData, writeGeometryData(mesh.meshName, boxGeometry(mesh.meshName))};
+    return resources;
+}
+
+std::vector<DemoMesh> writeGameMeshPackages(const std::string& sims2Path, const std::string& universityPath,
+                                            const std::string& nightlifePath)
+{
+    const std::string group = gfstr4HexToSimsID(kGameGroup);
+    std::vector<DemoMesh> written;
+    const Edition editions[] = {Edition::Base, Edition::University, Edition::Nightlife};
+    const std::string folders[] = {sims2Path, universityPath, nightlifePath};
+    for (int e = 0; e < 3; ++e) {
+        std::vector<DemoResource> shapes, nodes, meshData;
+        std::vector<NameMapEntry> nameMap;
+        // A resource node first, so a package never starts with what is looked for.
+        shapes.push_back({makeKey(kResourceNodeType, group, idFromName("demo_cres_" + std::to_string(e)),
+                                  gfstr4HexToSimsID("00000000")),
+                          core::resources::writeRcol({}, {gfstr4HexToSimsID(kResourceNodeType)}, "cResourceNode"),
+                          false});
+        int count = 0;
+        for (const MeshSpec& spec : gameMeshSpecs()) {
+            if (spec.edition != editions[e])
+                continue;
+            const DemoMesh mesh = describeMesh(spec);
+            MeshResources resources = meshResources(mesh);
+            // Every third resource of a kind is stored compressed, as the game does with many.
+            resources.shape.compress = count % 3 == 1;
+            resources.node.compress = count % 3 == 2;
+            resources.meshData.compress = count % 3 == 0;
+            shapes.push_back(resources.shape);
+            nodes.push_back(resources.node);
+            meshData.push_back(resources.meshData);
+            nameMap.push_back({mesh.node.GroupID, mesh.node.InstanceID, lowerCase(mesh.nodeName)});
+            written.push_back(mesh);
+            ++count;
+        }
+        // The name map comes after the nodes it names, compressed in the expansions.
+        nodes.push_back({makeKey(kNameMapType, group, gfstr4HexToSimsID(kNodeType), gfstr4HexToSimsID("00000000")),
+                         core::resources::writeNameMap(nameMap), e != 0});
+        const std::string folder = folders[e] + installSubfolder(editions[e]);
+        writeDemoPackage(folder + "Sims05.package", shapes);
+        writeDemoPackage(folder + "Sims04.package", nodes);
+        writeDemoPackage(folder + "Sims03.package", meshData);
+    }
+    return written;
+}
+
+} // namespace demo
