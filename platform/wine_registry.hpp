@@ -1,0 +1,42 @@
+#pragma once
+// Reads a Wine registry file (system.reg, user.reg) in Wine's own text
+// format, read-only. Key and value names compare without regard to case.
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <unordered_map>
+
+namespace platform {
+
+inline constexpr std::int32_t kHkeyCurrentUser = static_cast<std::int32_t>(0x80000001u);
+inline constexpr std::int32_t kHkeyLocalMachine = static_cast<std::int32_t>(0x80000002u);
+
+class RegistryFile {
+public:
+    /// An empty registry when the file is missing or not a Wine registry.
+    static RegistryFile load(const std::string& path);
+    static RegistryFile parse(const std::string& text);
+
+    bool empty() const { return m_keys.empty(); }
+    /// keyPath uses "\" between components, as Windows writes it.
+    bool hasKey(const std::string& keyPath) const;
+
+    struct StringValue {
+        std::string text;       // UTF-8, up to the first NUL
+        std::size_t stored = 0; // characters stored, the terminating NUL included
+    };
+    /// A string value (REG_SZ); nothing when the key or value is missing or
+    /// of another kind. Throws RunError for string data with no end (NUL).
+    std::optional<StringValue> stringValue(const std::string& keyPath, const std::string& name) const;
+
+private:
+    struct Value {
+        bool isString = false;
+        std::u16string data;  // the characters as stored, a final NUL included when present
+    };
+    using Values = std::unordered_map<std::string, Value>;
+    std::unordered_map<std::string, Values> m_keys;
+};
+
+} // namespace platform
