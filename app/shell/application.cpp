@@ -1,0 +1,35 @@
+#include "app/shell/application.hpp"
+
+#include <QApplication>
+
+#include "app/shell/frm_error_dialog.hpp"
+#include "app/shell/frm_main.hpp"
+#include "app/shell/frm_title_screen.hpp"
+#include "app/shell/qt_message_service.hpp"
+#include "platform/message_service.hpp"
+#include "platform/timing.hpp"
+
+namespace app::shell {
+
+int runApplication(int argc, char** argv)
+{
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Gladewick"));
+
+    static QtMessageService messages;
+    platform::setMessageService(&messages);
+    installGuiErrorTrap(messages);
+    platform::setEventPumpHook([] { QCoreApplication::processEvents(); });
+
+    frmMain* mainWindow = nullptr;  // lives until the program ends
+    frmTitleScreen::Steps steps;
+    steps.showMain = [&mainWindow] {
+        mainWindow = new frmMain(messages);
+        mainWindow->show();
+    };
+    frmTitleScreen title(messages, std::move(steps));
+    title.show();
+    return application.exec();
+}
+
+} // namespace app::shell

@@ -1,0 +1,152 @@
+#include "app/shell/frm_error_dialog.hpp"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDesktopServices>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include "app/shell/program_end.hpp"
+#include "app/shell/support_contact.hpp"
+#include "platform/error_report.hpp"
+#include "platform/error_trap.hpp"
+
+namespace app::shell {
+namespace {
+
+QPushButton* button(QWidget* parent, const char* name, const QString& caption, const QRect& where)
+{
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setGeometry(where);
+    b->setAutoDefault(false);
+    return b;
+}
+
+} // namespace
+
+frmErrorDialog::frmErrorDialog(platform::MessageService& messages, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_messages(messages),
+      m_openUrl([](const QUrl& url) { return QDesktopServices::openUrl(url); })
+{
+    setObjectName(QStringLiteral("frmErrorDialog"));
+    setWindowTitle(QStringLiteral("Unrecoverable Error - Program Execution Halted"));
+    setFixedSize(520, 420);
+
+    m_label1 = new QLabel(QStringLiteral("The program has encountered an unexpected error and has halted operation. "
+                                         "The error encountered is listed in the text box below."),
+                          this);
+    m_label1->setObjectName(QStringLiteral("Label1"));
+    m_label1->setWordWrap(true);
+    m_label1->setGeometry(12, 8, 496, 40);
+
+    m_txtMessage = new QPlainTextEdit(this);
+    m_txtMessage->setObjectName(QStringLiteral("txtMessage"));
+    m_txtMessage->setReadOnly(true);
+    m_txtMessage->setGeometry(12, 52, 496, 220);
+
+    const QString mail = QStringLiteral("Send mail to %1.").arg(QString::fromLatin1(kSupportEmail));
+    const QString web = QStringLiteral("Open web page %1.").arg(QString::fromLatin1(kSupportWebHost));
+    auto* cmdEnd = button(this, "cmdEnd", QStringLiteral("Close the error dialog and end the program."), {12, 282, 496, 28});
+    auto* cmdCopy = button(this, "cmdCopy", QStringLiteral("Copy error message to the Windows clipboard."), {12, 314, 496, 28});
+    auto* cmdMailTo = button(this, "cmdMailTo", mail, {12, 346, 496, 28});
+    auto* cmdWebPage = button(this, "cmdWebPage", web, {12, 378, 496, 28});
+    m_cmdFocus = button(this, "cmdFocus", QStringLiteral("Command1"), {-200, -200, 80, 24});
+
+    connect(cmdEnd, &QPushButton::clicked, this, &frmErrorDialog::cmdEnd_Click);
+    connect(cmdCopy, &QPushButton::clicked, this, &frmErrorDialog::cmdCopy_Click);
+    connect(cmdMailTo, &QPushButton::clicked, this, &frmErrorDialog::cmdMailTo_Click);
+    connect(cmdWebPage, &QPushButton::clicked, this, &frmErrorDialog::cmdWebPage_Click);
+}
+
+bool frmErrorDialog::Form_Load()
+{
+    try {
+        m_report = platform::composeErrorReport();
+        if (!platform::writeErrorLog(m_report)) {
+            endProgram(kExitAfterError);
+            return false;
+        }
+    } catch (...) {
+        endProgram(kExitAfterError);
+        return false;
+    }
+    m_txtMessage->setPlainText(QString::fromLocal8Bit(m_report.data(), static_cast<qsizetype>(m_report.size())));
+    return true;
+}
+
+bool frmErrorDialog::event(QEvent* event)
+{
+    if (event->type() == QEvent::WindowActivate)
+        Form_Activate();
+    return QDialog::event(event);
+}
+
+void frmErrorDialog::keyPressEvent(QKeyEvent* event)
+{
+    // No close box, so Escape does not close it either: only cmdEnd ends.
+    if (event->key() == Qt::Key_Escape)
+        return;
+    QDialog::keyPressEvent(event);
+}
+
+void frmErrorDialog::Form_Activate()
+{
+    while (QApplication::overrideCursor())  // an hourglass left by the failing operation
+        QApplication::restoreOverrideCursor();
+    m_cmdFocus->setFocus();
+}
+
+void frmErrorDialog::cmdEnd_Click()
+{
+    m_cmdFocus->setFocus();
+    endProgram(kExitAfterError);
+    done(QDialog::Rejected);  // reached only when a test keeps the program running
+}
+
+void frmErrorDialog::cmdCopy_Click()
+{
+    m_cmdFocus->setFocus();
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->clear();
+    // The report itself, so its CR LF line ends survive.
+    clipboard->setText(QString::fromLocal8Bit(m_report.data(), static_cast<qsizetype>(m_report.size())));
+}
+
+void frmErrorDialog::cmdMailTo_Click()
+{
+    m_cmdFocus->setFocus();
+    m_openUrl(QUrl(QStringLiteral("mailto:") + QString::fromLatin1(kSupportEmail)));  // outcome not checked
+}
+
+void frmErrorDialog::cmdWebPage_Click()
+{
+    m_cmdFocus->setFocus();
+    if (!m_openUrl(QUrl(QString::fromLatin1(kSupportWebPage))))
+        m_messages.message("Error - Browser Not Found", "Could not find the default web browser!",
+                           platform::MessageIcon::Critical);
+}
+
+void installGuiErrorTrap(platform::MessageService& messages)
+{
+    platform::setErrorTrapHandler([&messages] {
+        static bool open = false;
+        if (open) {  // a failure inside the dialog's own handlers
+            endProgram(kExitAfterError);
+            return;
+        }
+        open = true;
+        {
+            frmErrorDialog dialog(messages);
+            if (dialog.Form_Load())
+                dialog.exec();
+        }
+        open = false;
+        endProgram(kExitAfterError);
+    });
+}
+
+} // namespace app::shell

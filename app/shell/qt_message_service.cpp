@@ -1,0 +1,84 @@
+#include "app/shell/qt_message_service.hpp"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QStringList>
+
+namespace app::shell {
+namespace {
+
+QString fromNative(const std::string& text) { return QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size())); }
+
+// Message texts join their lines with CR LF; Qt shows a lone LF.
+QString messageText(const std::string& text)
+{
+    QString shown = fromNative(text);
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return shown;
+}
+
+QMessageBox::Icon qtIcon(platform::MessageIcon icon)
+{
+    switch (icon) {
+    case platform::MessageIcon::Information: return QMessageBox::Information;
+    case platform::MessageIcon::Exclamation: return QMessageBox::Warning;
+    case platform::MessageIcon::Critical: return QMessageBox::Critical;
+    case platform::MessageIcon::Question: return QMessageBox::Question;
+    case platform::MessageIcon::None: break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+std::optional<std::string> chosen(const QString& path)
+{
+    if (path.isEmpty())
+        return std::nullopt;
+    return path.toLocal8Bit().toStdString();
+}
+
+} // namespace
+
+QString qtFileFilter(const std::string& filter)
+{
+    const QString text = fromNative(filter);
+    if (!text.contains(QLatin1Char('|')))
+        return text;
+    const QStringList parts = text.split(QLatin1Char('|'));
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        const QString patterns = QString(parts[i + 1]).replace(QLatin1Char(';'), QLatin1Char(' '));
+        filters << (parts[i].contains(patterns) ? parts[i] : parts[i] + QStringLiteral(" (") + patterns + QLatin1Char(')'));
+    }
+    return filters.join(QStringLiteral(";;"));
+}
+
+void QtMessageService::message(const std::string& title, const std::string& text, platform::MessageIcon icon)
+{
+    QMessageBox box(qtIcon(icon), fromNative(title), messageText(text), QMessageBox::Ok,
+                    QApplication::activeWindow());
+    box.exec();
+}
+
+platform::Answer QtMessageService::askYesNo(const std::string& title, const std::string& text)
+{
+    QMessageBox box(QMessageBox::Question, fromNative(title), messageText(text), QMessageBox::Yes | QMessageBox::No,
+                    QApplication::activeWindow());
+    return box.exec() == QMessageBox::Yes ? platform::Answer::Yes : platform::Answer::No;
+}
+
+std::optional<std::string> QtMessageService::openFileName(const std::string& title, const std::string& filter,
+                                                          const std::string& folder)
+{
+    return chosen(QFileDialog::getOpenFileName(QApplication::activeWindow(), fromNative(title), fromNative(folder),
+                                               qtFileFilter(filter)));
+}
+
+std::optional<std::string> QtMessageService::saveFileName(const std::string& title, const std::string& filter,
+                                                          const std::string& folder)
+{
+    return chosen(QFileDialog::getSaveFileName(QApplication::activeWindow(), fromNative(title), fromNative(folder),
+                                               qtFileFilter(filter)));
+}
+
+} // namespace app::shell

@@ -1,0 +1,23 @@
+#pragma once
+// The program's MessageService: modal QMessageBox and QFileDialog.
+#include "platform/message_service.hpp"
+
+#include <QString>
+
+namespace app::shell {
+
+class QtMessageService final : public platform::MessageService {
+public:
+    void message(const std::string& title, const std::string& text, platform::MessageIcon icon) override;
+    platform::Answer askYesNo(const std::string& title, const std::string& text) override;
+    std::optional<std::string> openFileName(const std::string& title, const std::string& filter,
+                                            const std::string& folder) override;
+    std::optional<std::string> saveFileName(const std::string& title, const std::string& filter,
+                                            const std::string& folder) override;
+};
+
+/// A filter list given as "Description|pattern|Description|pattern" becomes
+/// Qt's "Description (pattern);;..."; a filter without "|" is kept as it is.
+QString qtFileFilter(const std::string& filter);
+
+} // namespace app::shell
