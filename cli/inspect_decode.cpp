@@ -1,8 +1,183 @@
 #include "inspect_decode.hpp"
 
+#include <cctype>
+
+#include "app/builder/skin_resolution.hpp"
+#include "cli_messages.hpp"
+#include "core/package/binary_support.hpp"
+#include "core/package/identifiers.hpp"
+#include "core/resources/property_set.hpp"
+#include "core/resources/property_values.hpp"
+#include "core/resources/replacement_record.hpp"
+#include "core/resources/scenegraph.hpp"
+#include "core/resources/texture.hpp"
+#include "platform/error_trap.hpp"
+#include "platform/message_service.hpp"
+
 namespace cli {
-std::optional<nlohmann::json> decodeResource(const std::string&, const std::string&)
+namespace {
+using nlohmann::json;
+using core::package::idToText;
+
+/// JSON strings must be UTF-8; resource bytes are not always. Bytes outside
+/// printable ASCII are shown as \xNN.
+std::string text(const std::string& bytes)
 {
-    return std::nullopt;
+    static const char* digits = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : bytes) {
+        if (c >= 0x20 && c < 0x7F) {
+            out += static_cast<char>(c);
+        } else {
+            out += "\\x";
+            out += digits[c >> 4];
+            out += digits[c & 15];
+        }
+    }
+    return out;
 }
+
+std::string upper(std::string digits)
+{
+    for (char& c : digits)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return digits;
 }
+
+json propertySet(const std::string& body)
+{
+    PropertySet set;
+    gsReadPropertySet(body, set);
+    const bool xml = body.compare(0, 5, "<?xml") == 0;
+    json properties = json::array();
+    for (const Property& p : set.Properties)
+        properties.push_back({{"name", text(p.Name)},
+                              {"type", xml ? text(upper(p.DataType)) : idToText(p.DataType)},
+                              {"text", text(p.Text)},
+                              {"number", p.Number}});
+    return {{"properties", properties}};
+}
+
+json referenceList(const std::string& body)
+{
+    SkinDefinition skin;
+    gsReadSKIN(body, skin);
+    json references = json::array();
+    for (const ResourceKey& r : skin.References)
+        references.push_back({{"type", idToText(r.TypeID)},
+                              {"group", idToText(r.GroupID)},
+                              {"instance", idToText(r.InstanceID)},
+                              {"resource", idToText(r.ResourceID)}});
+    return {{"index_type", skin.IndexType}, {"references", references}};
+}
+
+json texture(const std::string& body)
+{
+    RcolHeader header;
+    gsReadRCOLHeader(body, header);
+    TextureBlock t;
+    gsReadRCOLTXTR(header.Blocks, t);
+    json images = json::array();
+    for (const TextureImage& image : t.Images)
+        images.push_back({{"kind", image.Kind}, {"size", image.Size}});
+    return {{"version", t.Version},   {"name", text(t.ResourceName)}, {"width", t.Width},
+            {"height", t.Height},     {"format", t.Format},           {"mipmaps", t.MipmapCount},
+            {"texture_count", t.TextureCount}, {"images", images}};
+}
+
+json shape(const std::string& body)
+{
+    RcolHeader header;
+    gsReadRCOLHeader(body, header);
+    ShapeBlock s;
+    gsReadRCOLSHPE(header.Blocks, s);
+    json items = json::array();
+    for (const ShapeItem& item : s.Items)
+        items.push_back(text(item.Name));
+    return {{"version", s.Version}, {"name", text(s.ResourceName)}, {"items", items}};
+}
+
+json nameMap(const std::string& body)
+{
+    NameMap map;
+    gsReadNMAP(body, map);
+    json entries = json::array();
+    for (const NameMapEntry& e : map.Entries)
+        entries.push_back({{"group", idToText(e.GroupID)}, {"instance", idToText(e.InstanceID)}, {"name", text(e.Name)}});
+    return {{"entries", entries}};
+}
+
+json replacementRecord(const std::string& body)
+{
+    ReplacementRecord record;
+    gsReadVERS(body, record);
+    const std::string stringType = gfstr4HexToSimsID(core::resources::kTypeString);
+    json entries = json::array();
+    for (const RecordEntry& e : record.Entries) {
+        json value = e.DataType == stringType ? json(text(e.Value))
+                     : e.Value.size() == 1    ? json(static_cast<unsigned char>(e.Value[0]))
+                                              : json(gflngStrToLong(e.Value));
+        entries.push_back({{"name", text(e.Name)}, {"type", idToText(e.DataType)}, {"value", value}});
+    }
+    return {{"entries", entries}};
+}
+
+/// While decoding, a reader's failure comes back here instead of ending the
+/// run, and version messages stay out of the JSON on standard output.
+class QuietReaders final : public platform::MessageService {
+public:
+    QuietReaders() : m_previous(&platform::messages())
+    {
+        platform::setMessageService(this);
+        platform::setErrorTrapHandler(
+            [] { throw platform::RunError(glngErrNumber, gstrErrProcedure + ": " + gstrErrDescription); });
+    }
+    ~QuietReaders() override
+    {
+        platform::setMessageService(m_previous);
+        installConsoleErrorTrap();
+    }
+    void message(const std::string&, const std::string&, platform::MessageIcon) override {}
+    platform::Answer askYesNo(const std::string&, const std::string&) override { return platform::Answer::No; }
+    std::optional<std::string> openFileName(const std::string&, const std::string&, const std::string&) override
+    {
+        return std::nullopt;
+    }
+    std::optional<std::string> saveFileName(const std::string&, const std::string&, const std::string&) override
+    {
+        return std::nullopt;
+    }
+
+private:
+    platform::MessageService* m_previous;
+};
+} // namespace
+
+std::optional<json> decodeResource(const std::string& typeId, const std::string& body)
+{
+    const std::string type = idToText(typeId);
+    json (*decode)(const std::string&) = nullptr;
+    if (type == "EBCF3E27" || type == "4C697E5A")
+        decode = propertySet;
+    else if (type == "AC506764")
+        decode = referenceList;
+    else if (type == "1C4A276C")
+        decode = texture;
+    else if (type == "FC6EB1F7")
+        decode = shape;
+    else if (type == "4E6D6150")
+        decode = nameMap;
+    else if (type == "EBFEE342")
+        decode = replacementRecord;
+    else if (type == "AC4F8687")
+        return json{{"mesh_name", text(app::builder::meshNameFromBody(body))}};
+    else
+        return std::nullopt;
+    try {
+        QuietReaders quiet;
+        return decode(body);
+    } catch (const platform::RunError& e) {
+        return json{{"error", e.what()}};
+    }
+}
+} // namespace cli

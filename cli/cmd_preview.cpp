@@ -1,0 +1,47 @@
+// preview PACKAGE -o OUT.bmp: the package's first previewable texture as a
+// 24-bit bitmap.
+#include <cstdio>
+#include <iostream>
+
+#include "command_registry.hpp"
+#include "core/package/decompress_file.hpp"
+#include "core/package/identifiers.hpp"
+#include "core/package/package.hpp"
+#include "core/resources/texture.hpp"
+
+namespace {
+int runPreview(const cli::Arguments& args)
+{
+    std::string packagePath, outPath;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "-o" && i + 1 < args.size())
+            outPath = args[++i];
+        else if (packagePath.empty() && args[i] != "-o")
+            packagePath = args[i];
+        else
+            throw cli::UsageError{"unexpected argument: " + args[i]};
+    }
+    if (packagePath.empty() || outPath.empty())
+        throw cli::UsageError{"a package and -o OUT.bmp are needed"};
+
+    PackageFile package;
+    gsOpenPackageFile(packagePath, package);
+    std::vector<PackageResource> textures;
+    gflngGetPackageFilesOfType(package, textures, {gfstr4HexToSimsID("1C4A276C")});
+    std::vector<std::string> bodies;
+    for (const PackageResource& texture : textures)
+        bodies.push_back(gfstrDecompressFile(texture.Data));
+
+    const std::string ddsPath = outPath + ".dds";
+    const bool written = core::resources::exportTexturePreview(bodies, ddsPath, outPath);
+    std::remove(ddsPath.c_str());
+    if (!written) {
+        std::cout << "no previewable texture in " << packagePath << '\n';
+        return cli::kExitProblem;
+    }
+    std::cout << outPath << '\n';
+    return cli::kExitOk;
+}
+
+cli::RegisterCommand reg("preview", "preview PACKAGE -o OUT.bmp", &runPreview);
+} // namespace
