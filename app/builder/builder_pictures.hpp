@@ -1,7 +1,7 @@
 #pragma once
-// The pictures the builder's windows draw: the NPC strips and the
-// no-preview picture held by the picture storage window, and the two faces
-// of the information button.
+// The pictures the builder's windows draw, taken from the picture storage
+// window (the NPC strips, the no-preview picture) and the embedded pictures
+// (the two faces of the information button).
 #include <array>
 
 #include <QImage>
