@@ -163,6 +163,14 @@ void writeOverridePackage(const std::string& path, std::int32_t npcCode)
 
 } // namespace
 
+Picture skinPicture(const std::string& key)
+{
+    for (const SkinSpec& spec : skinSpecs())
+        if (spec.key == key)
+            return drawUniform(spec.style, spec.textureSize);
+    return {};
+}
+
 std::string materialDefinition(const std::string& materialName, const std::string& textureName)
 {
     // cMaterialDefinition, version 11: its cSGResource name, a description,

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "demo/demo_environment.hpp"
+#include "demo/uniform_picture.hpp"
 
 namespace demo {
 
@@ -13,6 +14,10 @@ namespace demo {
 /// Fills the environment's skins, customMeshPackage, overridePackage and
 /// overrideNpcCode.
 void writeDemoSkins(DemoEnvironment& environment);
+
+/// The full-size picture drawn into the texture of the skin with this key
+/// (empty for an unknown key), for checking what a preview shows.
+Picture skinPicture(const std::string& key);
 
 /// The material definition (TXMT) body of a skin whose base texture is
 /// textureName.

@@ -129,7 +129,8 @@ std::string encodeDxt3(const Picture& picture)
     std::string blocks(static_cast<std::size_t>(
                            squish::GetStorageRequirements(picture.width, picture.height, squish::kDxt3)),
                        '\0');
-    squish::CompressImage(picture.rgba.data(), picture.width, picture.height, blocks.data(), squish::kDxt3);
+    squish::CompressImage(picture.rgba.data(), picture.width, picture.height, blocks.data(),
+                          squish::kDxt3 | squish::kColourRangeFit);  // fast, and good enough for flat colours
     return blocks;
 }
 
