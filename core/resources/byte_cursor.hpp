@@ -73,14 +73,12 @@ private:
     std::uint64_t m_pos;
 };
 
-/// How many records of at least minBytes each can still start before the
-/// end: a stored count is never trusted beyond what the data can hold.
-inline std::int64_t recordsThatFit(std::int32_t storedCount, const ByteCursor& cursor, std::uint64_t minBytes)
+/// A stored count after its list was read: the number of records the data
+/// really held, so that code indexing by the count stays inside the list.
+template <class List>
+std::int32_t listCount(const List& list)
 {
-    if (storedCount <= 0)
-        return 0;
-    const std::uint64_t fit = (cursor.remaining() + minBytes - 1) / minBytes;
-    return static_cast<std::int64_t>(static_cast<std::uint64_t>(storedCount) < fit ? storedCount : fit);
+    return static_cast<std::int32_t>(list.size());
 }
 
 } // namespace core::resources

@@ -7,8 +7,6 @@
 
 namespace {
 constexpr const char* kModule = "modSimsPackage";
-// Smallest property: type, name length, empty name, one value byte.
-constexpr std::uint64_t kMinPropertyBytes = 9;
 } // namespace
 
 void gsReadPropertySet(const std::string& data, PropertySet& set)
@@ -29,8 +27,7 @@ void gsReadBinPropertySet(const std::string& data, PropertySet& set)
         const std::int32_t storedCount = in.long32();
         const std::string stringType = gfstr4HexToSimsID(core::resources::kTypeString);
         const std::string booleanType = gfstr4HexToSimsID(core::resources::kTypeBoolean);
-        for (std::int64_t i = 0, n = core::resources::recordsThatFit(storedCount, in, kMinPropertyBytes); i < n;
-             ++i) {
+        for (std::int64_t i = 0; i < storedCount && !in.atEnd(); ++i) {
             Property property;
             property.DataType = in.bytes(4);
             property.Name = in.bytesOfLength(in.long32());

@@ -10,7 +10,6 @@ namespace {
 constexpr const char* kModule = "modSimsPackage";
 constexpr const char* kRecordIdentifier = "CBE750E0";
 constexpr std::int16_t kRecordVersion = 2;
-constexpr std::uint64_t kMinEntryBytes = 9;
 } // namespace
 
 void gsReadVERS(const std::string& data, ReplacementRecord& record)
@@ -25,7 +24,7 @@ void gsReadVERS(const std::string& data, ReplacementRecord& record)
         const std::int32_t storedCount = in.long32();
         const std::string stringType = gfstr4HexToSimsID(core::resources::kTypeString);
         const std::string booleanType = gfstr4HexToSimsID(core::resources::kTypeBoolean);
-        for (std::int64_t i = 0, n = core::resources::recordsThatFit(storedCount, in, kMinEntryBytes); i < n; ++i) {
+        for (std::int64_t i = 0; i < storedCount && !in.atEnd(); ++i) {
             RecordEntry entry;
             entry.DataType = in.bytes(4);
             entry.Name = in.bytesOfLength(in.long32());

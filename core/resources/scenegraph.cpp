@@ -6,13 +6,15 @@
 #include "platform/error_trap.hpp"
 
 namespace {
+using core::resources::ByteCursor;
+using core::resources::listCount;
+
 constexpr const char* kModule = "modSimsPackage";
 constexpr std::int32_t kVersionMark = -65535;  // 01 00 FF FF: links carry a resource identifier
 }
 
 void gsReadRCOLHeader(const std::string& data, RcolHeader& header)
 {
-    using core::resources::ByteCursor;
     platform::guardedVoid(kModule, "gsReadRCOLHeader", [&] {
         glngErrLocation = 1000;
         header = RcolHeader{};
@@ -22,9 +24,9 @@ void gsReadRCOLHeader(const std::string& data, RcolHeader& header)
         header.LinkCount = withResourceIds ? in.long32() : header.VersionMark;
 
         glngErrLocation = 2000;
-        const std::uint64_t linkBytes = withResourceIds ? 16 : 12;
-        const auto links = core::resources::recordsThatFit(header.LinkCount, in, linkBytes);
-        for (std::int64_t i = 0; i < links; ++i) {
+        // Counts are never trusted past the data: a link or block type that
+        // would start beyond the end is not read (it would be all empty).
+        for (std::int64_t i = 0; i < header.LinkCount && !in.atEnd(); ++i) {
             ResourceKey link;
             link.GroupID = in.bytes(4);
             link.InstanceID = in.bytes(4);
@@ -33,25 +35,19 @@ void gsReadRCOLHeader(const std::string& data, RcolHeader& header)
             link.TypeID = in.bytes(4);
             header.Links.push_back(std::move(link));
         }
-        // A count larger than the data holds: the missing links are all past the end.
-        if (header.LinkCount > links)
-            in.skip(static_cast<std::uint64_t>(header.LinkCount - links) * linkBytes);
+        header.LinkCount = listCount(header.Links);
 
         glngErrLocation = 3000;
         header.BlockCount = in.long32();
-        const auto types = core::resources::recordsThatFit(header.BlockCount, in, 4);
-        for (std::int64_t j = 0; j < types; ++j)
+        for (std::int64_t j = 0; j < header.BlockCount && !in.atEnd(); ++j)
             header.BlockTypes.push_back(in.bytes(4));
-        if (header.BlockCount > types)
-            in.skip(static_cast<std::uint64_t>(header.BlockCount - types) * 4);
+        header.BlockCount = listCount(header.BlockTypes);
         header.Blocks = in.bytes(data.size());
     });
 }
 
 void gsReadRCOLSHPE(const std::string& blocks, ShapeBlock& shape)
 {
-    using core::resources::ByteCursor;
-    using core::resources::recordsThatFit;
     platform::guardedVoid(kModule, "gsReadRCOLSHPE", [&] {
         glngErrLocation = 1000;
         shape = ShapeBlock{};
@@ -66,51 +62,46 @@ void gsReadRCOLSHPE(const std::string& blocks, ShapeBlock& shape)
         in.skip(43);
         shape.GraphVersion = in.long32();
         shape.ExtensionCount = in.long32();
-        for (std::int64_t i = 0, n = recordsThatFit(shape.ExtensionCount, in, 6); i < n; ++i) {
+        for (std::int64_t i = 0; i < shape.ExtensionCount && !in.atEnd(); ++i) {
             ShapeExtension extension;
             extension.Flag1 = in.byte();
             extension.Flag2 = in.byte();
             extension.Value = in.long32();
             shape.Extensions.push_back(extension);
         }
-        if (shape.ExtensionCount > static_cast<std::int64_t>(shape.Extensions.size()))
-            in.skip(static_cast<std::uint64_t>(shape.ExtensionCount - shape.Extensions.size()) * 6);
+        shape.ExtensionCount = listCount(shape.Extensions);
         if (shape.GraphVersion == 4)
             shape.GraphName = in.shortString();
         shape.LodCount = in.long32();
-        for (std::int64_t i = 0, n = recordsThatFit(shape.LodCount, in, 4); i < n; ++i)
+        for (std::int64_t i = 0; i < shape.LodCount && !in.atEnd(); ++i)
             shape.Lods.push_back(in.long32());
-        if (shape.LodCount > static_cast<std::int64_t>(shape.Lods.size()))
-            in.skip(static_cast<std::uint64_t>(shape.LodCount - shape.Lods.size()) * 4);
+        shape.LodCount = listCount(shape.Lods);
         shape.ItemCount = in.long32();
-        for (std::int64_t i = 0, n = recordsThatFit(shape.ItemCount, in, 6); i < n; ++i) {
+        for (std::int64_t i = 0; i < shape.ItemCount && !in.atEnd(); ++i) {
             ShapeItem item;
             item.Value = in.long32();
             item.Flag = in.byte();
             item.Name = in.shortString();
             shape.Items.push_back(std::move(item));
-            if (in.atEnd())
-                break;
         }
+        shape.ItemCount = listCount(shape.Items);
     });
 }
 
 void gsReadNMAP(const std::string& data, NameMap& nameMap)
 {
-    using core::resources::ByteCursor;
     platform::guardedVoid(kModule, "gsReadNMAP", [&] {
         glngErrLocation = 1000;
         nameMap = NameMap{};
         ByteCursor in(data);
-        nameMap.EntryCount = in.long32();
-        for (std::int64_t i = 0, n = core::resources::recordsThatFit(nameMap.EntryCount, in, 12); i < n; ++i) {
+        const std::int32_t storedCount = in.long32();
+        for (std::int64_t i = 0; i < storedCount && !in.atEnd(); ++i) {
             NameMapEntry entry;
             entry.GroupID = in.bytes(4);
             entry.InstanceID = in.bytes(4);
             entry.Name = in.bytesOfLength(in.long32());
             nameMap.Entries.push_back(std::move(entry));
-            if (in.atEnd())
-                break;
+            nameMap.EntryCount = listCount(nameMap.Entries);
         }
     });
 }

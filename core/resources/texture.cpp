@@ -22,7 +22,6 @@ std::string readTextureName(core::resources::ByteCursor& in)
 void gsReadRCOLTXTR(const std::string& blocks, TextureBlock& texture)
 {
     using core::resources::ByteCursor;
-    using core::resources::recordsThatFit;
     platform::guardedVoid("modSimsPackage", "gsReadRCOLTXTR", [&] {
         glngErrLocation = 1000;
         texture = TextureBlock{};
@@ -45,10 +44,10 @@ void gsReadRCOLTXTR(const std::string& blocks, TextureBlock& texture)
         in.shortString();  // file name, not kept
 
         glngErrLocation = 3000;
-        for (std::int64_t g = 0, groups = recordsThatFit(texture.TextureCount, in, 4); g < groups; ++g) {
+        for (std::int64_t g = 0; g < texture.TextureCount && !in.atEnd(); ++g) {
             const std::int32_t count = in.long32();
             std::vector<TextureImage> group;
-            for (std::int64_t j = 0, n = recordsThatFit(count, in, 1); j < n; ++j) {
+            for (std::int64_t j = 0; j < count && !in.atEnd(); ++j) {
                 TextureImage image;
                 image.Kind = in.byte();
                 if (image.Kind == 0) {
