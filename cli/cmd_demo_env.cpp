@@ -1,5 +1,6 @@
 // gladewick-cli demo-env: writes the demo game (a Wine prefix with small game
 // packages and demo skins) so the program can run without The Sims 2.
+#include <filesystem>
 #include <iostream>
 
 #include "command_registry.hpp"
@@ -54,21 +55,25 @@ int runDemoEnv(const Arguments& args)
         std::cerr << *problem << '\n';
         return kExitProblem;
     }
-    demo::DemoEnvironment environment;
-    const bool written = platform::guarded("cmdDemoEnv", "runDemoEnv", false, [&] {
-        environment = demo::writeDemoEnvironment(dir);
-        return true;
-    });
-    if (!written)
-        return kExitFailure;
-    if (!printSkin) {
-        printSummary(environment);
-        return kExitOk;
-    }
-    const demo::DemoSkin* skin = environment.skin(printKey);
-    if (!skin)
+    // Asking for a skin's path of a demo game already written leaves it as it
+    // is: what the program installed into it since stays.
+    demo::DemoEnvironment environment = demo::describeDemoEnvironment(dir);
+    const demo::DemoSkin* skin = printSkin ? environment.skin(printKey) : nullptr;
+    if (printSkin && !skin)
         throw UsageError{"no demo skin " + printKey + "; the keys are: " + knownKeys(environment)};
-    std::cout << skin->path << '\n';
+    const bool keep = skin && demo::isDemoEnvironment(dir) && std::filesystem::is_regular_file(skin->path);
+    if (!keep) {
+        const bool written = platform::guarded("cmdDemoEnv", "runDemoEnv", false, [&] {
+            environment = demo::writeDemoEnvironment(dir);
+            return true;
+        });
+        if (!written)
+            return kExitFailure;
+    }
+    if (printSkin)
+        std::cout << environment.skin(printKey)->path << '\n';
+    else
+        printSummary(environment);
     return kExitOk;
 }
 

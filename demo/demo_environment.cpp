@@ -109,6 +109,14 @@ DemoEnvironment describeFolders(const fs::path& prefix, const DemoOptions& optio
     return environment;
 }
 
+fs::path absolutePrefix(const std::string& dir)
+{
+    fs::path prefix = fs::absolute(fs::path(dir)).lexically_normal();
+    if (prefix.filename().empty())
+        prefix = prefix.parent_path();
+    return prefix;
+}
+
 } // namespace
 
 const DemoSkin* DemoEnvironment::skin(const std::string& key) const
@@ -141,9 +149,7 @@ DemoEnvironment writeDemoEnvironment(const std::string& dir, const DemoOptions& 
     if (options.user.empty() || options.user.find_first_of("/\\") != std::string::npos || options.user == "." ||
         options.user == "..")
         platform::throwRunError(platform::kBadFileName, "Not a user name: " + options.user);
-    fs::path prefix = fs::absolute(fs::path(dir)).lexically_normal();
-    if (prefix.filename().empty())
-        prefix = prefix.parent_path();
+    const fs::path prefix = absolutePrefix(dir);
     fs::create_directories(prefix);
     clearOwnEntries(prefix);
     writeTextFile((prefix / kMarker).string(), "Written by gladewick-cli demo-env; replaced by its next run.\n");
@@ -158,11 +164,25 @@ DemoEnvironment writeDemoEnvironment(const std::string& dir, const DemoOptions& 
     writeTextFile(environment.userReg,
                   wineRegistryText(kUserRoot, options.win64, userKeys(environment, options.user), kRegistryTime));
 
-    environment.meshes =
-        writeGameMeshPackages(environment.sims2Path, environment.universityPath, environment.nightlifePath);
+    writeGameMeshPackages(environment.sims2Path, environment.universityPath, environment.nightlifePath);
     fs::create_directories(environment.downloadsPath);
-    writeDemoSkins(environment);
+    environment.meshes = gameMeshes();
+    addDemoSkins(environment, true);
     return environment;
+}
+
+DemoEnvironment describeDemoEnvironment(const std::string& dir, const DemoOptions& options)
+{
+    DemoEnvironment environment = describeFolders(absolutePrefix(dir), options);
+    environment.meshes = gameMeshes();
+    addDemoSkins(environment, false);
+    return environment;
+}
+
+bool isDemoEnvironment(const std::string& dir)
+{
+    std::error_code error;
+    return !dir.empty() && fs::is_regular_file(fs::path(dir) / kMarker, error);
 }
 
 } // namespace demo

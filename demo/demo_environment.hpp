@@ -90,4 +90,11 @@ std::optional<std::string> demoFolderProblem(const std::string& dir);
 /// refused (see demoFolderProblem) or a file cannot be written.
 DemoEnvironment writeDemoEnvironment(const std::string& dir, const DemoOptions& options = {});
 
+/// The description writeDemoEnvironment(dir, options) returns, without
+/// writing anything.
+DemoEnvironment describeDemoEnvironment(const std::string& dir, const DemoOptions& options = {});
+
+/// Whether dir holds a demo game written earlier.
+bool isDemoEnvironment(const std::string& dir);
+
 } // namespace demo

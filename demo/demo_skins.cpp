@@ -34,6 +34,8 @@ struct SkinSpec {
     int textureSize = 256;
     std::string gameMesh;  // meshName of a game chain; empty: a mesh of its own
     UniformStyle style;
+    std::string ownMesh;         // without gameMesh: the name of the skin's own mesh
+    std::string ownMeshPackage;  // below Downloads; empty when the mesh is nowhere
 };
 
 const std::vector<SkinSpec>& skinSpecs()
@@ -44,23 +46,24 @@ const std::vector<SkinSpec>& skinSpecs()
     constexpr std::int32_t kDxt3 = core::resources::kTextureDxt3;
     static const std::vector<SkinSpec> specs = {
         {"female-maid", "DemoMaidFemale.package", 0, 72, 1, 8, F::Binary, S::Plain, kDxt3, 256, "afBodyMaid",
-         {{30, 30, 36}, {240, 240, 240}, 64, 12, false, {250, 250, 250}, {20, 20, 20}, "FM"}},
+         {{30, 30, 36}, {240, 240, 240}, 64, 12, false, {250, 250, 250}, {20, 20, 20}, "FM"}, "", ""},
         {"male-police-officer", "Uniforms/PoliceOfficerMale.package", 7, 8, 2, 8, F::Xml, S::Compressed, kRaw, 128,
-         "amBodyPolice", {{20, 40, 110}, {90, 140, 220}, 32, 4, true, {220, 180, 40}, {20, 40, 110}, "PO"}},
+         "amBodyPolice", {{20, 40, 110}, {90, 140, 220}, 32, 4, true, {220, 180, 40}, {20, 40, 110}, "PO"}, "", ""},
         {"male-firefighter", "Uniforms/FirefighterMale.package", 9, 8, 2, 8, F::Binary, S::Mixed, kDxt3, 256,
-         "amBodyFirefighter", {{170, 130, 70}, {250, 230, 40}, 48, 10, false, {200, 30, 30}, {255, 255, 255}, "FF"}},
+         "amBodyFirefighter", {{170, 130, 70}, {250, 230, 40}, 48, 10, false, {200, 30, 30}, {255, 255, 255}, "FF"}, "", ""},
         {"female-chef", "Uniforms/ChefFemaleElder.package", 204, 16, 1, 8, F::XmlCrlf, S::Plain, kDxt3, 256,
-         "efBodyChef", {{245, 245, 245}, {20, 20, 20}, 16, 8, false, {200, 20, 30}, {255, 255, 255}, "CH"}},
+         "efBodyChef", {{245, 245, 245}, {20, 20, 20}, 16, 8, false, {200, 20, 30}, {255, 255, 255}, "CH"}, "", ""},
         {"female-clerk", "Uniforms/ClerkTeenFemale.package", 22, 4, 1, 8, F::Binary, S::Compressed, kRaw, 128,
-         "tfBodyClerk", {{40, 140, 70}, {250, 220, 60}, 32, 8, true, {255, 255, 255}, {40, 140, 70}, "CK"}},
+         "tfBodyClerk", {{40, 140, 70}, {250, 220, 60}, 32, 8, true, {255, 255, 255}, {40, 140, 70}, "CK"}, "", ""},
         {"cheerleader", "Uniforms/CheerleaderCampus.package", 110, 8, 1, 8, F::Binary, S::Plain, kDxt3, 256,
-         "afBodyCheerleader", {{200, 20, 40}, {255, 255, 255}, 40, 10, false, {255, 255, 255}, {200, 20, 40}, "CL"}},
+         "afBodyCheerleader", {{200, 20, 40}, {255, 255, 255}, 40, 10, false, {255, 255, 255}, {200, 20, 40}, "CL"}, "", ""},
         {"female-bartender", "CustomMesh/BartenderVestSkin.package", 102, 8, 1, 8, F::Binary, S::Mixed, kDxt3, 256,
-         "", {{110, 20, 40}, {220, 190, 90}, 24, 3, true, {20, 20, 20}, {220, 190, 90}, "BT"}},
+         "", {{110, 20, 40}, {220, 190, 90}, 24, 3, true, {20, 20, 20}, {220, 190, 90}, "BT"},
+         "afBodyBartenderVest", "CustomMesh/BartenderVestMesh.package"},
         {"female-police-top", "Partial/PoliceTopFemale.package", 6, 8, 1, 4, F::Binary, S::Plain, kDxt3, 256,
-         "afBodyPolice", {{20, 40, 110}, {255, 255, 255}, 64, 6, false, {220, 180, 40}, {20, 40, 110}, "PT"}},
+         "afBodyPolice", {{20, 40, 110}, {255, 255, 255}, 64, 6, false, {220, 180, 40}, {20, 40, 110}, "PT"}, "", ""},
         {"child-overalls", "Partial/OverallsChild.package", -1, 2, 2, 8, F::Xml, S::Plain, kRaw, 128, "",
-         {{60, 90, 170}, {230, 120, 40}, 32, 6, true, {250, 220, 80}, {60, 90, 170}, "KD"}},
+         {{60, 90, 170}, {230, 120, 40}, 32, 6, true, {250, 220, 80}, {60, 90, 170}, "KD"}, "cuBodyOveralls", ""},
     };
     return specs;
 }
@@ -191,7 +194,7 @@ std::string materialDefinition(const std::string& materialName, const std::strin
     return core::resources::writeRcol({}, {gfstr4HexToSimsID(kMaterialType)}, block);
 }
 
-void writeDemoSkins(DemoEnvironment& environment)
+void addDemoSkins(DemoEnvironment& environment, bool writeFiles)
 {
     const std::string group = gfstr4HexToSimsID(kGameGroup);
     const std::string zero = gfstr4HexToSimsID("00000000");
@@ -219,20 +222,22 @@ void writeDemoSkins(DemoEnvironment& environment)
             skin.meshType = meshTypeOf(gameMesh->edition);
             skin.meshName = gameMesh->meshName;
         } else {
-            // A mesh of the skin's own: for the bartender it lies in a custom
-            // mesh package beside the skin; the child's is nowhere.
-            const std::string stem = spec.key == "female-bartender" ? "afBodyBartenderVest" : "cuBodyOveralls";
-            const DemoMesh custom = describeMesh({Edition::Base, -1, stem, ""});
+            // A mesh of the skin's own, in a custom mesh package beside it or nowhere.
+            const DemoMesh custom = describeMesh({Edition::Base, -1, spec.ownMesh, ""});
             skin.shape = custom.shape;
-            if (spec.key == "female-bartender") {
-                environment.customMeshPackage = environment.downloadsPath + "/CustomMesh/BartenderVestMesh.package";
-                writeCustomMeshPackage(environment.customMeshPackage, custom);
+            if (!spec.ownMeshPackage.empty()) {
+                environment.customMeshPackage = environment.downloadsPath + "/" + spec.ownMeshPackage;
+                if (writeFiles)
+                    writeCustomMeshPackage(environment.customMeshPackage, custom);
                 skin.meshPackage = environment.customMeshPackage;
                 skin.meshType = "User Made Custom Mesh";
                 skin.meshName = custom.meshName;
             }
         }
 
+        environment.skins.push_back(skin);
+        if (!writeFiles)
+            continue;
         const bool all = spec.storage == Storage::Compressed;
         const bool some = spec.storage != Storage::Plain;
         const ResourceKey material = makeKey(kMaterialType, group, idFromName(spec.key + "_txmt"), zero);
@@ -249,11 +254,11 @@ void writeDemoSkins(DemoEnvironment& environment)
             {material, materialDefinition("##0x1c0532fa!" + lowerCase(spec.key) + "_txmt", skin.textureName), all},
             {texture, textureBody(spec, skin.textureName), some},
         });
-        environment.skins.push_back(skin);
     }
     environment.overrideNpcCode = 1;
     environment.overridePackage = environment.downloadsPath + "/OtherTool/MaleMaidOverride.package";
-    writeOverridePackage(environment.overridePackage, environment.overrideNpcCode);
+    if (writeFiles)
+        writeOverridePackage(environment.overridePackage, environment.overrideNpcCode);
 }
 
 } // namespace demo

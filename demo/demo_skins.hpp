@@ -9,11 +9,10 @@
 
 namespace demo {
 
-/// Writes every demo skin below downloads; game meshes are looked up in
-/// meshes, and meshPackageOf(edition) names the Sims03 that holds them.
 /// Fills the environment's skins, customMeshPackage, overridePackage and
-/// overrideNpcCode.
-void writeDemoSkins(DemoEnvironment& environment);
+/// overrideNpcCode from its folders and meshes; with writeFiles also writes
+/// the packages below its Downloads folder.
+void addDemoSkins(DemoEnvironment& environment, bool writeFiles);
 
 /// The full-size picture drawn into the texture of the skin with this key
 /// (empty for an unknown key), for checking what a preview shows.

@@ -104,11 +104,18 @@ MeshResources meshResources(const DemoMesh& mesh)
     return resources;
 }
 
-std::vector<DemoMesh> writeGameMeshPackages(const std::string& sims2Path, const std::string& universityPath,
-                                            const std::string& nightlifePath)
+std::vector<DemoMesh> gameMeshes()
+{
+    std::vector<DemoMesh> meshes;
+    for (const MeshSpec& spec : gameMeshSpecs())
+        meshes.push_back(describeMesh(spec));
+    return meshes;
+}
+
+void writeGameMeshPackages(const std::string& sims2Path, const std::string& universityPath,
+                           const std::string& nightlifePath)
 {
     const std::string group = gfstr4HexToSimsID(kGameGroup);
-    std::vector<DemoMesh> written;
     const Edition editions[] = {Edition::Base, Edition::University, Edition::Nightlife};
     const std::string folders[] = {sims2Path, universityPath, nightlifePath};
     for (int e = 0; e < 3; ++e) {
@@ -120,10 +127,9 @@ std::vector<DemoMesh> writeGameMeshPackages(const std::string& sims2Path, const 
                           core::resources::writeRcol({}, {gfstr4HexToSimsID(kResourceNodeType)}, "cResourceNode"),
                           false});
         int count = 0;
-        for (const MeshSpec& spec : gameMeshSpecs()) {
-            if (spec.edition != editions[e])
+        for (const DemoMesh& mesh : gameMeshes()) {
+            if (mesh.edition != editions[e])
                 continue;
-            const DemoMesh mesh = describeMesh(spec);
             MeshResources resources = meshResources(mesh);
             // Every third resource of a kind is stored compressed, as the game does with many.
             resources.shape.compress = count % 3 == 1;
@@ -133,7 +139,6 @@ std::vector<DemoMesh> writeGameMeshPackages(const std::string& sims2Path, const 
             nodes.push_back(resources.node);
             meshData.push_back(resources.meshData);
             nameMap.push_back({mesh.node.GroupID, mesh.node.InstanceID, lowerCase(mesh.nodeName)});
-            written.push_back(mesh);
             ++count;
         }
         // The name map comes after the nodes it names, compressed in the expansions.
@@ -144,7 +149,6 @@ std::vector<DemoMesh> writeGameMeshPackages(const std::string& sims2Path, const 
         writeDemoPackage(folder + "Sims04.package", nodes);
         writeDemoPackage(folder + "Sims03.package", meshData);
     }
-    return written;
 }
 
 } // namespace demo

@@ -29,9 +29,12 @@ struct MeshResources {
 };
 MeshResources meshResources(const DemoMesh& mesh);
 
+/// The chains of the demo game, in the order they are written.
+std::vector<DemoMesh> gameMeshes();
+
 /// Writes Sims05, Sims04 and Sims03 of the three editions below the install
-/// folders (each ending with "/") and returns the chains written.
-std::vector<DemoMesh> writeGameMeshPackages(const std::string& sims2Path, const std::string& universityPath,
-                                            const std::string& nightlifePath);
+/// folders (each ending with "/") holding the chains of gameMeshes().
+void writeGameMeshPackages(const std::string& sims2Path, const std::string& universityPath,
+                           const std::string& nightlifePath);
 
 } // namespace demo

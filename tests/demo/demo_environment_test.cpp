@@ -401,6 +401,15 @@ TEST_F(DemoFolderTest, RewriteReplacesItsOwnFilesAndNothingElse)
     EXPECT_EQ(test_support::readFile(prefix + "/notes.txt"), "mine");
     EXPECT_EQ(test_support::readFile(second.skin("female-maid")->path), maidBytes) << "same output every run";
     EXPECT_EQ(test_support::readFile(second.systemReg), systemReg);
+    EXPECT_TRUE(demo::isDemoEnvironment(prefix));
+
+    const demo::DemoEnvironment described = demo::describeDemoEnvironment(prefix);
+    ASSERT_EQ(described.skins.size(), second.skins.size());
+    for (std::size_t i = 0; i < described.skins.size(); ++i) {
+        EXPECT_EQ(described.skins[i].path, second.skins[i].path);
+        EXPECT_EQ(described.skins[i].meshName, second.skins[i].meshName);
+        EXPECT_TRUE(sameKey(described.skins[i].shape, second.skins[i].shape));
+    }
 }
 
 TEST_F(DemoFolderTest, RefusesFoldersItDidNotWrite)
