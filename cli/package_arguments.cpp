@@ -1,0 +1,37 @@
+#include "package_arguments.hpp"
+
+#include <cctype>
+#include <filesystem>
+#include <system_error>
+
+#include "command_registry.hpp"
+#include "core/package/identifiers.hpp"
+
+namespace cli {
+std::string parseIdentifier(const std::string& text)
+{
+    bool valid = text.size() == 8;
+    for (char c : text)
+        valid = valid && std::isxdigit(static_cast<unsigned char>(c));
+    if (!valid)
+        throw UsageError{"not an identifier of 8 hexadecimal digits: " + text};
+    return gfstr4HexToSimsID(text);
+}
+
+bool isCompressedResource(const std::string& data)
+{
+    return data.size() >= 9 && data[4] == '\x10' && data[5] == '\xFB';
+}
+
+std::uint32_t declaredSize(const std::string& data)
+{
+    auto at = [&data](std::size_t i) { return static_cast<std::uint32_t>(static_cast<unsigned char>(data[i])); };
+    return isCompressedResource(data) ? at(6) << 16 | at(7) << 8 | at(8) : 0;
+}
+
+bool isPlainFile(const std::string& path)
+{
+    std::error_code ec;
+    return std::filesystem::is_regular_file(path, ec);
+}
+} // namespace cli

@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include <nlohmann/json.hpp>
+
+#include "core/package/binary_support.hpp"
+#include "tests/support/package_builder.hpp"
+#include "tests/support/temp_dir.hpp"
+
+namespace {
+using nlohmann::json;
+using test_support::PackageBuilder;
+using test_support::readFile;
+
+struct CliResult {
+    int status = -1;
+    std::string out, err;
+};
+
+struct PackageCommandsTest : ::testing::Test {
+    test_support::TempDir dir;
+
+    /// Runs gladewick-cli in the temp folder, with its program folder there too.
+    CliResult cli(const std::string& arguments)
+    {
+        const std::string command = "cd '" + dir.path() + "' && XDG_DATA_HOME='" + dir.path() + "' " + GLADEWICK_CLI +
+                                    " " + arguments + " >stdout.txt 2>stderr.txt";
+        const int raw = std::system(command.c_str());
+        return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, readFile(dir.file("stdout.txt")),
+                readFile(dir.file("stderr.txt"))};
+    }
+
+    std::string mixedPackage(std::int32_t indexMinor)
+    {
+        const std::string path = dir.file("mixed.package");
+        PackageBuilder()
+            .indexMinor(indexMinor)
+            .add("AC4F8687", "1C0532FA", "00000001", "0000000A", std::string(3000, 'm'), true)
+            .add("49596978", "1C0532FA", "00000002", "material body")
+            .withDirectory()
+            .writeTo(path);
+        return path;
+    }
+};
+} // namespace
+
+TEST_F(PackageCommandsTest, inspectJsonDescribesEveryEntry)
+{
+    for (std::int32_t minor : {1, 2}) {
+        SCOPED_TRACE(minor);
+        const std::string path = mixedPackage(minor);
+        const CliResult run = cli("inspect " + path + " --json");
+        ASSERT_EQ(run.status, 0) << run.err;
+        const json report = json::parse(run.out);
+        EXPECT_EQ(report["header"]["index_minor"], minor);
+        EXPECT_EQ(report["header"]["index_count"], 3);
+        EXPECT_EQ(report["header"]["index_size"], minor == 2 ? 72 : 60);
+        ASSERT_EQ(report["resources"].size(), 3u);
+        const json& mesh = report["resources"][0];
+        EXPECT_EQ(mesh["type"], "AC4F8687");
+        EXPECT_EQ(mesh["resource"], minor == 2 ? "0000000A" : "00000000");
+        EXPECT_EQ(mesh["offset"], 96);
+        EXPECT_EQ(mesh["compressed"], true);
+        EXPECT_EQ(mesh["uncompressed_size"], 3000);
+        EXPECT_LT(mesh["size"].get<int>(), 3000);
+        EXPECT_FALSE(mesh.contains("ok"));
+        const json& material = report["resources"][1];
+        EXPECT_EQ(material["compressed"], false);
+        EXPECT_EQ(material["uncompressed_size"], material["size"]);
+        EXPECT_EQ(report["resources"][2]["type"], "E86B1EEF");
+    }
+}
+
+TEST_F(PackageCommandsTest, inspectTextHasAHeaderAndALinePerEntry)
+{
+    const CliResult run = cli("inspect " + mixedPackage(2));
+    ASSERT_EQ(run.status, 0);
+    EXPECT_NE(run.out.find("AC4F8687 1C0532FA 00000001 0000000A"), std::string::npos);
+    EXPECT_NE(run.out.find("E86B1EEF E86B1EEF 286B1F03 00000000"), std::string::npos);
+    EXPECT_NE(run.out.find("3 entries"), std::string::npos);
+}
+
+TEST_F(PackageCommandsTest, verifyFlagsDamagedResources)
+{
+    std::string bytes = PackageBuilder()
+                            .add("AC4F8687", "00000000", "00000001", std::string(2000, 'a'), true)
+                            .add("AC4F8687", "00000000", "00000002", std::string(2000, 'b'), true)
+                            .build();
+    bytes[96 + 8] = '\x7F';  // first resource now claims a different uncompressed size
+    test_support::writeFile(dir.file("damaged.package"), bytes);
+
+    const CliResult run = cli("inspect damaged.package --verify --json");
+    EXPECT_EQ(run.status, 1);
+    const json report = json::parse(run.out);
+    EXPECT_EQ(report["resources"][0]["ok"], false);
+    EXPECT_EQ(report["resources"][1]["ok"], true);
+    EXPECT_NE(run.err.find("1 of 2"), std::string::npos);
+
+    EXPECT_EQ(cli("inspect " + mixedPackage(2) + " --verify").status, 0);
+}
+
+TEST_F(PackageCommandsTest, hostilePackageEndsInTheErrorReport)
+{
+    std::string bytes = PackageBuilder().add("49596978", "00000000", "00000001", "x").build();
+    test_support::putLong(bytes, PackageBuilder::kIndexCountAt, 2000000000);
+    test_support::writeFile(dir.file("hostile.package"), bytes);
+    const CliResult run = cli("inspect hostile.package");
+    EXPECT_EQ(run.status, 3);
+    EXPECT_NE(run.err.find("Procedure: gsOpenPackageFile"), std::string::npos);
+    EXPECT_NE(run.err.find("Filename = hostile.package"), std::string::npos);
+    EXPECT_TRUE(std::filesystem::exists(dir.file("gladewick/errorlog.txt")));
+
+    const CliResult missing = cli("inspect nothing.package");
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_NE(missing.err.find("nothing.package"), std::string::npos);
+}
+
+TEST_F(PackageCommandsTest, extractWritesTheFirstMatch)
+{
+    const std::string path = mixedPackage(2);
+    const struct {
+        const char* arguments;
+        int status;
+        std::string body;
+    } cases[] = {
+        {"AC4F8687 -o out.bin", 0, std::string(3000, 'm')},
+        {"AC4F8687 1C0532FA 00000001 0000000A -o out.bin", 0, std::string(3000, 'm')},
+        {"49596978 1C0532FA -o out.bin --raw", 0, "material body"},
+        {"AC4F8687 1C0532FA 00000001 00000000 -o out.bin", 1, ""},
+        {"AC4F868 -o out.bin", 2, ""},
+        {"AC4F8687", 2, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        std::filesystem::remove(dir.file("out.bin"));
+        const CliResult run = cli("extract " + path + " " + c.arguments);
+        EXPECT_EQ(run.status, c.status) << run.err;
+        EXPECT_EQ(readFile(dir.file("out.bin")), c.body);
+    }
+    const CliResult raw = cli("extract " + path + " AC4F8687 -o out.bin --raw");
+    EXPECT_EQ(readFile(dir.file("out.bin")).substr(4, 2), "\x10\xFB");
+}
+
+TEST_F(PackageCommandsTest, packBuildsAPackageThatInspectReadsBack)
+{
+    test_support::writeFile(dir.file("a.bin"), std::string(10, 'a'));
+    test_support::writeFile(dir.file("b.bin"), std::string(20, 'b'));
+    test_support::writeFile(dir.file("c.bin"), std::string(30, 'c'));
+    const CliResult run = cli("pack out.package EBCF3E27:00000001:00000002:00000003=a.bin "
+                        "AC4F8687:00000001:00000002:00000004=b.bin 49596978:00000001:00000002:00000005=c.bin");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(readFile(dir.file("out.package")).size(), 228u);
+
+    const json report = json::parse(cli("inspect out.package --json").out);
+    EXPECT_EQ(report["resources"][2]["resource"], "00000005");
+    EXPECT_EQ(report["resources"][2]["offset"], 126);
+
+    EXPECT_EQ(cli("pack narrow.package --index-minor 1 EBCF3E27:00000001:00000002:00000003=a.bin").status, 0);
+    EXPECT_EQ(readFile(dir.file("narrow.package")).size(), 96u + 10 + 20);
+
+    EXPECT_EQ(cli("pack bad.package EBCF3E27:00000001:00000002=a.bin").status, 2);
+    EXPECT_EQ(cli("pack bad.package --index-minor x").status, 2);
+    EXPECT_EQ(cli("pack bad.package EBCF3E27:00000001:00000002:00000003=missing.bin").status, 1);
+}
