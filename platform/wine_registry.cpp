@@ -1,5 +1,6 @@
 #include "wine_registry.hpp"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -191,83 +192,112 @@ RegistryFile RegistryFile::load(const std::string& path)
     return parse(text.str());
 }
 
+namespace {
+
+// The next line of text from pos, without its line end; pos moves past it.
+std::string nextLine(const std::string& text, std::size_t& pos)
+{
+    const std::size_t end = std::min(text.find('\n', pos), text.size());
+    std::string line = text.substr(pos, end - pos);
+    pos = end < text.size() ? end + 1 : end;
+    if (!line.empty() && line.back() == '\r')
+        line.pop_back();
+    return line;
+}
+
+// A line with the lines that continue it (long hex values end in "\").
+std::string logicalLine(const std::string& text, std::size_t& pos, std::size_t end)
+{
+    std::string line = nextLine(text, pos);
+    while (!line.empty() && line.back() == '\\' && pos < end) {
+        line.pop_back();
+        line += trimLeft(nextLine(text, pos));
+    }
+    return line;
+}
+
+} // namespace
+
 RegistryFile RegistryFile::parse(const std::string& text)
 {
     RegistryFile registry;
-    std::istringstream lines(text);
-    std::string line;
-    if (!std::getline(lines, line) || line.rfind("WINE REGISTRY Version 2", 0) != 0)
+    std::size_t pos = 0;
+    if (nextLine(text, pos).rfind("WINE REGISTRY Version 2", 0) != 0)
         return registry;
-
-    Values* current = nullptr;
-    while (std::getline(lines, line)) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        // Long hex values go on over several lines, each but the last ending in "\".
-        while (!line.empty() && line.back() == '\\' && line.front() != '[') {
-            std::string next;
-            if (!std::getline(lines, next))
-                break;
-            if (!next.empty() && next.back() == '\r')
-                next.pop_back();
-            line.pop_back();
-            line += trimLeft(next);
-        }
-        if (line.empty() || line[0] == ';' || line[0] == '#')
+    registry.m_text = text;
+    const std::string& all = registry.m_text;
+    Section* open = nullptr;
+    // Only header lines matter here; every other line is skipped unread.
+    for (; pos < all.size(); pos = std::min(all.find('\n', pos), all.size() - 1) + 1) {
+        if (all[pos] != '[')
             continue;
-        std::size_t pos = 0;
-        if (line[0] == '[') {
-            const auto name = readQuoted(line, pos, ']');
-            current = name ? &registry.m_keys[normalKey(toUtf8(*name))] : nullptr;
-            continue;
+        const std::size_t lineStart = pos;
+        const std::string line = nextLine(all, pos);
+        if (open)
+            open->end = lineStart;
+        open = nullptr;
+        std::size_t at = 0;
+        if (const auto name = readQuoted(line, at, ']')) {
+            auto& sections = registry.m_sections[normalKey(toUtf8(*name))];
+            sections.push_back({pos, all.size()});
+            open = &sections.back();
         }
-        if (!current || (line[0] != '"' && line[0] != '@'))
-            continue;
-        std::string valueName;
-        if (line[0] == '@') {
-            pos = 1;
-        } else {
-            const auto name = readQuoted(line, pos, '"');
-            if (!name)
-                continue;
-            valueName = lowerAscii(toUtf8(*name));
-        }
-        if (pos >= line.size() || line[pos] != '=')
-            continue;
-        const std::string data = line.substr(pos + 1);
-        Value value;
-        if (!data.empty() && data[0] == '"') {
-            std::size_t at = 0;
-            const auto str = readQuoted(data, at, '"');
-            if (!str)
-                continue;
-            value.isString = true;
-            value.data = *str + u'\0';
-        } else if (data.rfind("hex(1):", 0) == 0) {
-            value.isString = true;
-            value.data = hexAsUtf16(data.substr(7));
-        }
-        (*current)[valueName] = std::move(value);
+        if (pos >= all.size())
+            break;
+        --pos;  // the loop's step finds the line end just passed
     }
     return registry;
 }
 
-bool RegistryFile::hasKey(const std::string& keyPath) const { return m_keys.count(normalKey(keyPath)) != 0; }
+bool RegistryFile::hasKey(const std::string& keyPath) const { return m_sections.count(normalKey(keyPath)) != 0; }
 
 std::optional<RegistryFile::StringValue> RegistryFile::stringValue(const std::string& keyPath,
                                                                    const std::string& name) const
 {
-    const auto key = m_keys.find(normalKey(keyPath));
-    if (key == m_keys.end())
+    const auto key = m_sections.find(normalKey(keyPath));
+    if (key == m_sections.end())
         return std::nullopt;
-    const auto value = key->second.find(lowerAscii(name));
-    if (value == key->second.end() || !value->second.isString)
+    const std::string wanted = lowerAscii(name);
+    std::optional<std::u16string> found;  // the last line for the name counts, as when Wine loads it
+    bool foundAny = false;
+    for (const Section& section : key->second) {
+        std::size_t pos = section.begin;
+        while (pos < section.end) {
+            const std::string line = logicalLine(m_text, pos, section.end);
+            if (line.empty() || (line[0] != '"' && line[0] != '@'))
+                continue;
+            std::size_t at = 0;
+            std::string valueName;
+            if (line[0] == '@') {
+                at = 1;
+            } else {
+                const auto quotedName = readQuoted(line, at, '"');
+                if (!quotedName)
+                    continue;
+                valueName = lowerAscii(toUtf8(*quotedName));
+            }
+            if (valueName != wanted || at >= line.size() || line[at] != '=')
+                continue;
+            const std::string data = line.substr(at + 1);
+            foundAny = true;
+            found.reset();
+            if (!data.empty() && data[0] == '"') {
+                std::size_t from = 0;
+                if (auto str = readQuoted(data, from, '"'))
+                    found = *str + u'\0';
+                else
+                    foundAny = false;
+            } else if (data.rfind("hex(1):", 0) == 0) {
+                found = hexAsUtf16(data.substr(7));
+            }
+        }
+    }
+    if (!foundAny || !found)
         return std::nullopt;
-    const std::u16string& data = value->second.data;
-    const std::size_t end = data.find(u'\0');
+    const std::size_t end = found->find(u'\0');
     if (end == std::u16string::npos)
         throwRunError(kInvalidCall, "Invalid procedure call or argument");
-    return StringValue{toUtf8(data.substr(0, end)), data.size()};
+    return StringValue{toUtf8(found->substr(0, end)), found->size()};
 }
 
 } // namespace platform

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace platform {
 
@@ -18,7 +19,7 @@ public:
     static RegistryFile load(const std::string& path);
     static RegistryFile parse(const std::string& text);
 
-    bool empty() const { return m_keys.empty(); }
+    bool empty() const { return m_sections.empty(); }
     /// keyPath uses "\" between components, as Windows writes it.
     bool hasKey(const std::string& keyPath) const;
 
@@ -31,12 +32,15 @@ public:
     std::optional<StringValue> stringValue(const std::string& keyPath, const std::string& name) const;
 
 private:
-    struct Value {
-        bool isString = false;
-        std::u16string data;  // the characters as stored, a final NUL included when present
+    // The text is kept whole and only the section headers are read up front;
+    // a value is read from its section when asked for, so a large system.reg
+    // costs one pass over its headers.
+    struct Section {
+        std::size_t begin = 0;
+        std::size_t end = 0;
     };
-    using Values = std::unordered_map<std::string, Value>;
-    std::unordered_map<std::string, Values> m_keys;
+    std::string m_text;
+    std::unordered_map<std::string, std::vector<Section>> m_sections;
 };
 
 } // namespace platform
