@@ -1,7 +1,16 @@
-// gladewick: installs the error trap and runs the start-up window.
+// gladewick: registers the tool windows with the main window, then runs the
+// start-up window (which installs the error trap and the message service).
+#include "app/builder/frm_create_npc_package.hpp"
 #include "app/shell/application.hpp"
+#include "app/shell/tool_openers.hpp"
+#include "platform/message_service.hpp"
 
 int main(int argc, char** argv)
 {
+    // The builder has no owner window.
+    app::shell::setToolOpener(app::shell::ToolButton::Create, [](QWidget*) {
+        frmCreateNPCpackage builder(platform::messages());
+        builder.exec();
+    });
     return app::shell::runApplication(argc, argv);
 }
