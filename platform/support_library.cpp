@@ -83,7 +83,10 @@ std::string Decompress(const std::string& data, std::int32_t length)
             damaged("literals run past the end of the stream");
         if (plain > outSize - op)
             damaged("literals run past the declared size");
-        std::memcpy(out + op, in + ip, plain);
+        if (inSize - ip >= 16 && outSize - op >= 16 && plain <= 16)
+            std::memcpy(out + op, in + ip, 16);  // fixed size is one move; the slack is rewritten later
+        else
+            std::memcpy(out + op, in + ip, plain);
         ip += plain;
         op += plain;
 
@@ -96,7 +99,12 @@ std::string Decompress(const std::string& data, std::int32_t length)
         if (copy > outSize - op)
             damaged("copy runs past the declared size");
         const unsigned char* from = out + op - distance;
-        if (distance >= copy) {
+        if (distance >= 8 && outSize - op >= copy + 8) {
+            // 8-byte steps only read bytes already written when distance >= 8;
+            // the overshoot stays inside the output and is rewritten later.
+            for (std::size_t i = 0; i < copy; i += 8)
+                std::memcpy(out + op + i, from + i, 8);
+        } else if (distance >= copy) {
             std::memcpy(out + op, from, copy);
         } else {
             // Overlapping copy repeats the last distance bytes; byte order matters.
