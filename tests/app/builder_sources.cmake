@@ -3,6 +3,7 @@
 target_sources(app_tests PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/../builder/builder_fixture.cpp
   ${CMAKE_CURRENT_LIST_DIR}/builder/frm_create_npc_package_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/builder/frm_find_mesh_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/builder/frm_save_filename_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/builder/frm_skin_picker_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/builder/modal_driver.hpp
