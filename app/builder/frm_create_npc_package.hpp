@@ -73,3 +73,6 @@ private:
 };
 
 } // namespace app::builder
+
+/// The window under its own name, as the main window's opener uses it.
+using frmCreateNPCpackage = app::builder::frmCreateNPCpackage;
