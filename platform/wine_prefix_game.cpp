@@ -63,19 +63,6 @@ struct Edition {
     std::string displayName;
 };
 
-Edition discRelease(const WinePrefix& prefix)
-{
-    Edition e("Disc");
-    const auto installDir = [&](const char* key) {
-        return mapped(prefix, prefix.softwareValue(kHkeyLocalMachine, key, "Install Dir"));
-    };
-    e.recorded = prefix.softwareValue(kHkeyLocalMachine, kDiscKey, "Install Dir").has_value();
-    e.sims2 = gameFolder(installDir(kDiscKey), kBaseMeshes);
-    e.university = gameFolder(installDir("EA GAMES\\The Sims 2 University"), kPackMeshes);
-    e.nightlife = gameFolder(installDir("EA GAMES\\The Sims 2 Nightlife"), kPackMeshes);
-    return e;
-}
-
 // An App Paths "Path" names the pack's folder or its TSBin folder.
 std::string packFromAppPath(const WinePrefix& prefix, const char* exe)
 {
@@ -84,6 +71,23 @@ std::string packFromAppPath(const WinePrefix& prefix, const char* exe)
         return kNotFound;
     const std::string asIs = gameFolder(native, kPackMeshes);
     return asIs != kNotFound ? asIs : gameFolder(parentOf(native), kPackMeshes);
+}
+
+Edition discRelease(const WinePrefix& prefix)
+{
+    Edition e("Disc");
+    const auto installDir = [&](const char* key) {
+        return mapped(prefix, prefix.softwareValue(kHkeyLocalMachine, key, "Install Dir"));
+    };
+    e.recorded = prefix.softwareValue(kHkeyLocalMachine, kDiscKey, "Install Dir").has_value();
+    e.sims2 = gameFolder(installDir(kDiscKey), kBaseMeshes);
+    // Some collections point "Install Dir" at their base game; their packs
+    // are then found only through App Paths.
+    e.university = firstFound({gameFolder(installDir("EA GAMES\\The Sims 2 University"), kPackMeshes),
+                               packFromAppPath(prefix, "Sims2EP1.exe")});
+    e.nightlife = firstFound({gameFolder(installDir("EA GAMES\\The Sims 2 Nightlife"), kPackMeshes),
+                              packFromAppPath(prefix, "Sims2EP2.exe")});
+    return e;
 }
 
 Edition ultimateCollection(const WinePrefix& prefix)

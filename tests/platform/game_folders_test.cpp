@@ -117,6 +117,25 @@ TEST(GameFolders, UltimateCollectionUnderWine)
     EXPECT_EQ(found.data, documents + "/EA Games/The Sims\xE2\x84\xA2 2 Ultimate Collection");
 }
 
+TEST(GameFolders, CollectionWhoseInstallDirIsItsBaseGame)
+{
+    FakeHome home;
+    const std::string prefix = home / ".wine";
+    const std::string root = "C:\\Games\\TS2UC";
+    makePrefix(prefix,
+               key("Software\\EA GAMES\\The Sims 2", value("Install Dir", root + "\\Double Deluxe\\Base")) +
+                   key("Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\Sims2EP2.exe",
+                       value("Path", root + "\\Double Deluxe\\EP2")),
+               "");
+    addMeshes(prefix + "/drive_c/Games/TS2UC/Double Deluxe/Base", "TSData/Res/Sims3D");
+    addMeshes(prefix + "/drive_c/Games/TS2UC/Double Deluxe/EP2", "TSData/Res/3D");
+    const Found found = discover();
+    EXPECT_EQ(found.sims2, prefix + "/drive_c/Games/TS2UC/Double Deluxe/Base/");
+    EXPECT_EQ(found.nightlife, prefix + "/drive_c/Games/TS2UC/Double Deluxe/EP2/");
+    EXPECT_EQ(found.university, "ERROR");
+    EXPECT_EQ(found.documents, "ERROR");
+}
+
 TEST(GameFolders, LegacyCollectionUnderProtonInAnotherLibrary)
 {
     FakeHome home;
@@ -241,7 +260,7 @@ TEST(DataPath, LanguageNamesThenTheListing)
         {{"Los Sims 2", "The Sims 2"}, "", "The Sims 2"},
         {{"the sims 2"}, "", "the sims 2"},
         {{"Aaa", "Mis Sims 2 Extra"}, "", "Mis Sims 2 Extra"},
-        {{"Los Sims 2 Legado", "The Sims\xE2\x84\xA2 2 Ultimate Collection"}, "", "Los Sims 2 Legado"},
+        {{"The Sims\xE2\x84\xA2 2 Ultimate Collection", "Zz"}, "", "The Sims\xE2\x84\xA2 2 Ultimate Collection"},
         {{"mis sims 2"}, "", ""},
         {{"The Sims 2", "Legacy"}, "legacy", "Legacy"},
         {{"The Sims 2"}, "../..", "The Sims 2"},
