@@ -2,6 +2,7 @@
 # logic tests' fixture: a user folder, game packages and skins made in code.
 target_sources(app_tests PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/../builder/builder_fixture.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/builder/builder_demo_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/builder/frm_create_npc_package_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/builder/frm_find_mesh_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/builder/frm_save_filename_test.cpp
