@@ -157,8 +157,10 @@ std::vector<PrefixCandidate> findPrefixCandidates()
         if (!fs::is_directory(steam, ec))
             continue;
         libraries.push_back(steam);
-        for (auto& library : parseLibraryFolders(readSmallFile(steam + "/steamapps/libraryfolders.vdf")))
-            libraries.push_back(std::move(library));
+        // Newer clients keep the list in config/ as well; duplicates are dropped below.
+        for (const char* list : {"/steamapps/libraryfolders.vdf", "/config/libraryfolders.vdf"})
+            for (auto& library : parseLibraryFolders(readSmallFile(steam + list)))
+                libraries.push_back(std::move(library));
     }
     for (const auto& library : libraries)
         add(library + "/steamapps/compatdata/" + kLegacySteamAppId + "/pfx", "Steam Proton");
