@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+
+#include <nlohmann/json.hpp>
+
+#include "core/package/binary_support.hpp"
+#include "core/package/identifiers.hpp"
+#include "core/resources/replacement_record.hpp"
+#include "core/resources/resource_writers.hpp"
+#include "tests/platform/image_fixtures.hpp"
+#include "tests/support/package_builder.hpp"
+#include "tests/support/temp_dir.hpp"
+
+namespace {
+using namespace core::resources;
+using nlohmann::json;
+using test_support::PackageBuilder;
+using test_support::readFile;
+
+struct ResourcesCliTest : ::testing::Test {
+    test_support::TempDir dir;
+
+    struct Result {
+        int status = -1;
+        std::string out, err;
+    };
+    /// Runs gladewick-cli in the temp folder, with its program folder there too.
+    Result cli(const std::string& arguments)
+    {
+        const std::string command = "cd '" + dir.path() + "' && XDG_DATA_HOME='" + dir.path() + "' " + GLADEWICK_CLI +
+                                    " " + arguments + " >stdout.txt 2>stderr.txt";
+        const int raw = std::system(command.c_str());
+        return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, readFile(dir.file("stdout.txt")),
+                readFile(dir.file("stderr.txt"))};
+    }
+
+    /// The "decoded" objects of an inspected package, by type text.
+    std::map<std::string, json> decoded(const std::string& path)
+    {
+        const Result run = cli("inspect " + path + " --decode --json");
+        EXPECT_EQ(run.status, 0) << run.err;
+        std::map<std::string, json> byType;
+        const json report = json::parse(run.out);
+        for (const json& entry : report["resources"])
+            if (entry.contains("decoded"))
+                byType[entry["type"].get<std::string>()] = entry["decoded"];
+        return byType;
+    }
+};
+
+std::string id(const char* text) { return gfstr4HexToSimsID(text); }
+
+TEST_F(ResourcesCliTest, InspectDecodesEveryKnownKind)
+{
+    ReplacementRecord record;
+    record.Entries = {{id("0B8BEA18"), "Program", gfstrLongToBytes(9) + "Gladewick"},
+                      {id("0C264712"), "NPC ID", gfstrLongToBytes(207)}};
+    record.PropertyCount = 2;
+    std::string vers;
+    gsWriteVERS(record, vers);
+    const ResourceKey shapeKey{id("FC6EB1F7"), id("1C0532FA"), id("00000010"), id("00000020")};
+
+    const std::string path = dir.file("all.package");
+    PackageBuilder()
+        .add("EBCF3E27", "1C0532FA", "00000001", writeBinaryPropertySet({{PropertySpec::Kind::Uint32, "age", "", 32}}), true)
+        .add("4C697E5A", "1C0532FA", "00000002", writeXmlPropertySet({{PropertySpec::Kind::String, "name", "x", 0}}))
+        .add("AC506764", "1C0532FA", "00000003", writeReferenceList({shapeKey}, 2))
+        .add("1C4A276C", "1C0532FA", "00000004", writeTextureResource("skin_txtr", 8, 8, 4, 1, {{{0, std::string(32, 'd'), ""}}}))
+        .add("FC6EB1F7", "1C0532FA", "00000005", writeShapeResource("body_shpe", {"body_cres"}))
+        .add("4E6D6150", "1C0532FA", "00000006", writeNameMap({{id("1C0532FA"), id("00000007"), "body_cres"}}))
+        .add("EBFEE342", "FFFFFFFF", "00000001", vers)
+        .add("AC4F8687", "1C0532FA", "00000008", writeGeometryData("afBodyMaid", std::string(100, 'g')), true)
+        .add("AC506764", "1C0532FA", "00000009", writeReferenceList({shapeKey}, 2).substr(0, 3))
+        .writeTo(path);
+
+    const auto byType = decoded(path);
+    EXPECT_EQ(byType.at("EBCF3E27")["properties"][0],
+              (json{{"name", "age"}, {"type", "EB61E4F7"}, {"text", ""}, {"number", 32}}));
+    EXPECT_EQ(byType.at("4C697E5A")["properties"][0]["type"], "0B8BEA18");
+    EXPECT_EQ(byType.at("4C697E5A")["properties"][0]["text"], "x");
+    EXPECT_EQ(byType.at("AC506764")["references"].size(), 1u);  // the last reference list, cut short
+    EXPECT_EQ(byType.at("1C4A276C"),
+              (json{{"version", 9}, {"name", "skin_txtr"}, {"width", 8}, {"height", 8}, {"format", 4},
+                    {"mipmaps", 1}, {"texture_count", 1}, {"images", {{{"kind", 0}, {"size", 32}}}}}));
+    EXPECT_EQ(byType.at("FC6EB1F7"), (json{{"version", 8}, {"name", "body_shpe"}, {"items", {"body_cres"}}}));
+    EXPECT_EQ(byType.at("4E6D6150")["entries"][0],
+              (json{{"group", "1C0532FA"}, {"instance", "00000007"}, {"name", "body_cres"}}));
+    EXPECT_EQ(byType.at("EBFEE342")["entries"],
+              (json{{{"name", "Program"}, {"type", "0B8BEA18"}, {"value", "Gladewick"}},
+                    {{"name", "NPC ID"}, {"type", "0C264712"}, {"value", 207}}}));
+    EXPECT_EQ(byType.at("AC4F8687"), (json{{"mesh_name", "afBodyMaid"}}));
+}
+
+TEST_F(ResourcesCliTest, UnreadableResourceGetsAnErrorAndInspectGoesOn)
+{
+    std::string nameMap = writeNameMap({{id("1C0532FA"), id("00000007"), "body_cres"}});
+    nameMap.replace(12, 4, gfstrLongToBytes(-1));
+    const std::string path = dir.file("bad.package");
+    PackageBuilder()
+        .add("4E6D6150", "1C0532FA", "00000006", nameMap)
+        .add("FC6EB1F7", "1C0532FA", "00000005", writeShapeResource("body_shpe", {"body_cres"}))
+        .writeTo(path);
+    const auto byType = decoded(path);
+    EXPECT_TRUE(byType.at("4E6D6150").contains("error"));
+    EXPECT_EQ(byType.at("FC6EB1F7")["name"], "body_shpe");
+}
+
+TEST_F(ResourcesCliTest, PreviewWritesTheFirstPreviewableTexture)
+{
+    using namespace image_test;
+    const std::string path = dir.file("skin.package");
+    PackageBuilder()
+        .add("1C4A276C", "1C0532FA", "00000001", writeTextureResource("raw24", 8, 8, 2, 1, {{{0, std::string(192, 'x'), ""}}}))
+        .add("1C4A276C", "1C0532FA", "00000002",
+             writeTextureResource("dxt5", 8, 8, kTextureDxt5, 1, {{{0, dxtImage("DXT5", 2, 2, kRed565, kBlue565), ""}}}), true)
+        .writeTo(path);
+    const Result run = cli("preview " + path + " -o out.bmp");
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string bmp = readFile(dir.file("out.bmp"));
+    EXPECT_EQ(bitmapPixel(bmp, 0, 0), kRed);
+    EXPECT_EQ(bitmapPixel(bmp, 0, 7), kBlue);
+
+    const std::string none = dir.file("none.package");
+    PackageBuilder().add("49596978", "1C0532FA", "00000001", "material").writeTo(none);
+    EXPECT_EQ(cli("preview " + none + " -o none.bmp").status, 1);
+    EXPECT_TRUE(readFile(dir.file("none.bmp")).empty());
+    EXPECT_EQ(cli("preview " + none).status, 2);
+}
+} // namespace
