@@ -6,7 +6,7 @@
 #include "platform/wine_prefix.hpp"
 #include "platform/wine_prefix_game.hpp"
 #include "platform/wine_prefix_search.hpp"
-#include "tests/core/catalogue/trap_recorder.hpp"
+#include "tests/support/trap_recorder.hpp"
 #include "tests/platform/wine_fixture.hpp"
 
 namespace fs = std::filesystem;
@@ -242,9 +242,9 @@ TEST(GameFolders, UnreadableInstallValueGoesToTheTrap)
     makePrefix(home / ".wine", "[Software\\\\EA GAMES\\\\The Sims 2] 1\n\"Install Dir\"=hex(1):43,00,3a,00\n", "");
     test_support::TrapRecorder trap;
     const Found found = discover();
-    ASSERT_EQ(trap.calls.size(), 1u);
-    EXPECT_EQ(trap.calls[0].module, "modSims2General");
-    EXPECT_EQ(trap.calls[0].procedure, "gsGetSims2Paths");
+    ASSERT_EQ(trap.errors().size(), 1u);
+    EXPECT_EQ(trap.errors()[0].module, "modSims2General");
+    EXPECT_EQ(trap.errors()[0].procedure, "gsGetSims2Paths");
     EXPECT_EQ(found.sims2, "ERROR");
 }
 

@@ -4,8 +4,8 @@
 
 #include <filesystem>
 
+#include "platform/error_trap.hpp"
 #include "platform/winfs.hpp"
-#include "tests/core/catalogue/trap_recorder.hpp"
 #include "tests/support/temp_dir.hpp"
 
 namespace fs = std::filesystem;

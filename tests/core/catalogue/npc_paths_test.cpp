@@ -8,7 +8,7 @@
 #include "core/catalogue/npc_paths.hpp"
 #include "core/catalogue/npc_table.hpp"
 #include "platform/program_folder.hpp"
-#include "tests/core/catalogue/trap_recorder.hpp"
+#include "tests/support/trap_recorder.hpp"
 #include "tests/support/temp_dir.hpp"
 
 namespace fs = std::filesystem;
@@ -46,19 +46,19 @@ TEST_F(NpcPathsTest, StorageFoldersAndInstalledNames)
         EXPECT_EQ(gfstrGetSavePath(c.code), dir.path() + "/storage/" + c.storage) << c.code;
         EXPECT_EQ(gfstrGetFilename(c.code), c.file) << c.code;
     }
-    EXPECT_TRUE(trap.calls.empty());
+    EXPECT_TRUE(trap.empty());
 }
 
 TEST_F(NpcPathsTest, CodesOutsideTheNameTableGoToTheTrap)
 {
     for (int code : {-1, -100, 51, 600, 2147483647}) {
-        trap.calls.clear();
+        test_support::TrapRecorder codeTrap;
         EXPECT_EQ(gfstrGetSavePath(code), "") << code;
         EXPECT_EQ(gfstrGetFilename(code), "") << code;
-        ASSERT_EQ(trap.calls.size(), 2u) << code;
-        EXPECT_EQ(trap.calls[0].module, "modGladewick");
-        EXPECT_EQ(trap.calls[0].procedure, "gfstrGetSavePath");
-        EXPECT_EQ(trap.calls[1].procedure, "gfstrGetFilename");
+        ASSERT_EQ(codeTrap.errors().size(), 2u) << code;
+        EXPECT_EQ(codeTrap.errors()[0].module, "modGladewick");
+        EXPECT_EQ(codeTrap.errors()[0].procedure, "gfstrGetSavePath");
+        EXPECT_EQ(codeTrap.errors()[1].procedure, "gfstrGetFilename");
     }
 }
 
@@ -76,7 +76,7 @@ TEST_F(NpcPathsTest, MakeSavePathsCreatesEveryFolderOnceAndQuietly)
     test_support::writeFile(dir.file("storage/gypsy/kept.package"), "x");
     gsMakeSavePaths();
     EXPECT_TRUE(fs::exists(dir.file("storage/gypsy/kept.package")));
-    EXPECT_TRUE(trap.calls.empty());
+    EXPECT_TRUE(trap.empty());
 }
 
 TEST_F(NpcPathsTest, MakeSavePathsLeavesAFileInPlaceAndTrapsWhenItCannotGoOn)
@@ -87,9 +87,9 @@ TEST_F(NpcPathsTest, MakeSavePathsLeavesAFileInPlaceAndTrapsWhenItCannotGoOn)
     test_support::writeFile(dir.file("storage"), "");
     gsMakeSavePaths();
     EXPECT_TRUE(fs::is_regular_file(dir.file("temp")));
-    ASSERT_EQ(trap.calls.size(), 1u);
-    EXPECT_EQ(trap.calls[0].procedure, "gsMakeSavePaths");
-    EXPECT_EQ(trap.calls[0].number, 75);
+    ASSERT_EQ(trap.errors().size(), 1u);
+    EXPECT_EQ(trap.errors()[0].procedure, "gsMakeSavePaths");
+    EXPECT_EQ(trap.errors()[0].number, 75);
 }
 
 TEST(NpcNotes, WhoHasANote)
@@ -135,7 +135,7 @@ TEST_F(NpcPathsTest, KillFileDeletesNormalFilesOnly)
     gsKillFile(dir.file("SavedSims/missing.package"));
     EXPECT_TRUE(fs::exists(dir.file("SavedSims/.hidden.package")));
     EXPECT_TRUE(fs::is_directory(dir.file("SavedSims/folder.package")));
-    EXPECT_TRUE(trap.calls.empty());
+    EXPECT_TRUE(trap.empty());
 }
 
 } // namespace
