@@ -70,7 +70,7 @@ frmCreateNPCpackage::frmCreateNPCpackage(platform::MessageService& messages, QWi
     m_cmdInfo = button({}, "cmdInfo", this);
     m_cmdInfo->setToolTip(QStringLiteral("NPC Specific Information"));
     m_cmdInfo->setIcon(QIcon(QPixmap::fromImage(noInfoPicture())));
-    m_cmdInfo->setIconSize(QSize(32, 32));
+    m_cmdInfo->setIconSize(noInfoPicture().size());
     m_cmdInfo->setFlat(true);
     m_txtTexturePackage = infoBox("txtTexturePackage", this);
     m_cmdOpenSkinFile = button(QStringLiteral("..."), "cmdOpenSkinFile", this);

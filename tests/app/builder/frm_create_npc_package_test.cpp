@@ -9,9 +9,11 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include "app/builder/builder_pictures.hpp"
 #include "app/builder/frm_find_mesh.hpp"
 #include "app/builder/frm_save_filename.hpp"
 #include "app/builder/frm_skin_picker.hpp"
@@ -39,6 +41,7 @@ protected:
         BuilderTest::SetUp();
         platform::setMessageService(&scripted);
         window = std::make_unique<frmCreateNPCpackage>(scripted);
+        window->findChild<QTimer*>(QStringLiteral("tmrSelect"))->stop();  // ticks are driven by hand
         window->show();
     }
 
@@ -112,6 +115,15 @@ TEST_F(BuilderWindowTest, selectionShowsTheNpcsAgeAndItsNoteButton)
     pressStrip(98 * 6 + 5);  // cell 6 + first visible 6 = 12, Female Pizza Delivery, with a note
     EXPECT_EQ(box("txtNPCname"), "Female Pizza Delivery");
     ASSERT_TRUE(button("cmdInfo")->isVisible());
+    // The button's picture alternates with the selection frame.
+    auto face = [this] {
+        return button("cmdInfo")->icon().pixmap(button("cmdInfo")->iconSize()).toImage().convertToFormat(
+            QImage::Format_ARGB32_Premultiplied);
+    };
+    QMetaObject::invokeMethod(&window->selector(), "tmrSelect_Timer");
+    EXPECT_EQ(face(), app::builder::infoPicture().convertToFormat(QImage::Format_ARGB32_Premultiplied));
+    QMetaObject::invokeMethod(&window->selector(), "tmrSelect_Timer");
+    EXPECT_EQ(face(), app::builder::noInfoPicture().convertToFormat(QImage::Format_ARGB32_Premultiplied));
     click("cmdInfo");
     ASSERT_EQ(scripted.records().size(), 1u);
     EXPECT_EQ(scripted.records()[0].title, "NPC Specific Information");
