@@ -1,6 +1,5 @@
 #include "core/resources/property_set.hpp"
 
-#include "core/package/identifiers.hpp"
 #include "core/resources/byte_cursor.hpp"
 #include "core/resources/property_values.hpp"
 #include "platform/error_trap.hpp"
@@ -25,19 +24,17 @@ void gsReadBinPropertySet(const std::string& data, PropertySet& set)
         set = PropertySet{};
         ByteCursor in(data, 6);
         const std::int32_t storedCount = in.long32();
-        const std::string stringType = gfstr4HexToSimsID(core::resources::kTypeString);
-        const std::string booleanType = gfstr4HexToSimsID(core::resources::kTypeBoolean);
         for (std::int64_t i = 0; i < storedCount && !in.atEnd(); ++i) {
+            core::resources::RawProperty raw = core::resources::readRawProperty(in);
             Property property;
-            property.DataType = in.bytes(4);
-            property.Name = in.bytesOfLength(in.long32());
-            if (property.DataType == stringType) {
-                property.Text = in.bytesOfLength(in.long32());
-            } else if (property.DataType == booleanType) {
-                property.Number = in.byte();
-            } else {
-                property.Number = in.long32();
-            }
+            property.DataType = std::move(raw.dataType);
+            property.Name = std::move(raw.name);
+            if (raw.isString)
+                property.Text = std::move(raw.value);
+            else if (raw.isBoolean)
+                property.Number = ByteCursor(raw.value).byte();
+            else
+                property.Number = ByteCursor(raw.value).long32();
             set.Properties.push_back(std::move(property));
             set.PropertyCount = static_cast<std::int32_t>(set.Properties.size());
         }

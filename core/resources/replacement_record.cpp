@@ -22,18 +22,9 @@ void gsReadVERS(const std::string& data, ReplacementRecord& record)
         record.Identifier = in.bytes(4);
         record.Version = in.int16();
         const std::int32_t storedCount = in.long32();
-        const std::string stringType = gfstr4HexToSimsID(core::resources::kTypeString);
-        const std::string booleanType = gfstr4HexToSimsID(core::resources::kTypeBoolean);
         for (std::int64_t i = 0; i < storedCount && !in.atEnd(); ++i) {
-            RecordEntry entry;
-            entry.DataType = in.bytes(4);
-            entry.Name = in.bytesOfLength(in.long32());
-            if (entry.DataType == stringType)
-                entry.Value = in.bytesOfLength(in.long32());
-            else if (entry.DataType == booleanType)
-                entry.Value = in.bytes(1);
-            else
-                entry.Value = in.bytes(4);
+            core::resources::RawProperty raw = core::resources::readRawProperty(in);
+            RecordEntry entry{std::move(raw.dataType), std::move(raw.name), std::move(raw.value)};
             record.Entries.push_back(std::move(entry));
             record.PropertyCount = static_cast<std::int32_t>(record.Entries.size());
         }

@@ -1,0 +1,100 @@
+// One fuzz target per resource reader, chosen by FUZZ_READER at build time.
+// Readers must only return (failures end in the trap, which is silenced here).
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "core/resources/property_set.hpp"
+#include "core/resources/replacement_record.hpp"
+#include "core/resources/scenegraph.hpp"
+#include "core/resources/texture.hpp"
+#include "platform/dds_convert.hpp"
+#include "platform/error_trap.hpp"
+#include "platform/message_service.hpp"
+
+namespace {
+class Silent final : public platform::MessageService {
+public:
+    void message(const std::string&, const std::string&, platform::MessageIcon) override {}
+    platform::Answer askYesNo(const std::string&, const std::string&) override { return platform::Answer::No; }
+    std::optional<std::string> openFileName(const std::string&, const std::string&, const std::string&) override
+    {
+        return std::nullopt;
+    }
+    std::optional<std::string> saveFileName(const std::string&, const std::string&, const std::string&) override
+    {
+        return std::nullopt;
+    }
+};
+
+[[maybe_unused]] std::string scratch(const char* suffix)
+{
+    return "/tmp/gladewick-fuzz-" + std::to_string(::getpid()) + suffix;
+}
+
+[[maybe_unused]] void writeFile(const std::string& path, const std::string& bytes)
+{
+    if (std::FILE* f = std::fopen(path.c_str(), "wb")) {
+        std::fwrite(bytes.data(), 1, bytes.size(), f);
+        std::fclose(f);
+    }
+}
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    static Silent silent;
+    platform::setMessageService(&silent);
+    platform::setErrorTrapHandler([] {});
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size)
+{
+    const std::string data(reinterpret_cast<const char*>(bytes), size);
+#if FUZZ_READER == 1
+    RcolHeader header;
+    gsReadRCOLHeader(data, header);
+#elif FUZZ_READER == 2
+    ShapeBlock shape;
+    gsReadRCOLSHPE(data, shape);
+#elif FUZZ_READER == 3
+    NameMap map;
+    gsReadNMAP(data, map);
+#elif FUZZ_READER == 4
+    TextureBlock texture;
+    gsReadRCOLTXTR(data, texture);
+    core::resources::previewImage(texture);
+#elif FUZZ_READER == 5
+    PropertySet set;
+    gsReadBinPropertySet(data, set);
+    gsReadXMLPropertySet(data, set);
+#elif FUZZ_READER == 6
+    SkinDefinition skin;
+    gsReadSKIN(data, skin);
+#elif FUZZ_READER == 7
+    ReplacementRecord record;
+    gsReadVERS(data, record);
+#elif FUZZ_READER == 8
+    // The DDS converter reads a file; the first bytes choose the header's
+    // FourCC, height and width so that data sizes meet them often.
+    static const std::string dds = scratch(".dds"), bmp = scratch(".bmp");
+    const std::string fourCC[] = {"DXT1", "DXT3", "DXT5", "DXT2"};
+    std::string file = "DDS " + std::string(124, '\0');
+    file[4] = 124;
+    file[12] = size > 0 ? static_cast<char>(bytes[0] & 0x3F) : 0;
+    file[16] = size > 1 ? static_cast<char>(bytes[1] & 0x3F) : 0;
+    file.replace(84, 4, fourCC[size > 2 ? bytes[2] & 3 : 0]);
+    writeFile(dds, file + (size > 3 ? data.substr(3) : std::string()));
+    gsConvertDDStoBMP(nullptr, dds, bmp);
+    writeFile(dds, data);
+    gsConvertDDStoBMP(nullptr, dds, bmp);
+#elif FUZZ_READER == 9
+    // A whole texture resource through the preview, as the skin picker does.
+    static const std::string dds = scratch("-p.dds"), bmp = scratch("-p.bmp");
+    core::resources::exportTexturePreview({data}, dds, bmp);
+#endif
+    return 0;
+}
