@@ -72,15 +72,20 @@ std::vector<std::string> msGetPackageFiles(const std::string& folder)
     std::vector<std::string> names;
     platform::guardedVoid(kModule, "msGetPackageFiles", [&] {
         glngErrLocation = 1000;
+        // The filters are made once: a folder can hold thousands of packages.
         const BuilderTypes& t = types();
+        const Filter skinDefinition{t.skinDefinition}, texture{t.texture}, propertySet{t.propertySet},
+            notSkin{t.notSkin};
         std::vector<IndexEntry> index;
+        std::string path = folder + "/";
+        const std::size_t folderLength = path.size();
         for (const auto& entry : platform::listFolder(folder, "*.package", false)) {
             glngErrLocation = 3000;
-            index.clear();
-            gsLoadPackageIndexOnly(folder + "/" + entry.name, index);
+            path.replace(folderLength, std::string::npos, entry.name);
+            gsLoadPackageIndexOnly(path, index);
             glngErrLocation = 4000;
-            if (gfblnFileInIndex(index, {t.skinDefinition}) && gfblnFileInIndex(index, {t.texture}) &&
-                gfblnFileInIndex(index, {t.propertySet}) && !gfblnFileInIndex(index, {t.notSkin}))
+            if (gfblnFileInIndex(index, skinDefinition) && gfblnFileInIndex(index, texture) &&
+                gfblnFileInIndex(index, propertySet) && !gfblnFileInIndex(index, notSkin))
                 names.push_back(entry.name);
         }
     });
