@@ -9,5 +9,6 @@ target_sources(app_tests PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/builder/frm_skin_picker_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/builder/modal_driver.hpp
   ${CMAKE_CURRENT_LIST_DIR}/builder/npc_selector_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/builder/picker_driver.hpp
   ${CMAKE_CURRENT_LIST_DIR}/builder/screenshot.hpp
   ${CMAKE_CURRENT_LIST_DIR}/builder/strip_pictures.hpp)

@@ -4,7 +4,6 @@
 #include <filesystem>
 
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
 #include <QSet>
 #include <QTest>
@@ -20,6 +19,7 @@
 #include "demo/demo_environment.hpp"
 #include "platform/game_folders.hpp"
 #include "tests/app/builder/modal_driver.hpp"
+#include "tests/app/builder/picker_driver.hpp"
 #include "tests/app/builder/screenshot.hpp"
 #include "tests/app/scripted_messages.hpp"
 #include "tests/builder/builder_fixture.hpp"
@@ -63,10 +63,7 @@ TEST_F(BuilderOnDemoGame, demoMaidSkinBecomesTheFemaleMaidsReplacement)
 
     int previewColours = 0;
     tests::whenShown<frmSkinPicker>([&](frmSkinPicker& picker) {
-        auto* folders = picker.findChild<QListWidget*>(QStringLiteral("lstFolders"));
-        auto* files = picker.findChild<QListWidget*>(QStringLiteral("lstFiles"));
-        folders->setCurrentItem(folders->findItems(folder, Qt::MatchExactly).value(0));
-        files->setCurrentItem(files->findItems(file, Qt::MatchExactly).value(0));
+        tests::chooseInPicker(picker, folder, file);
         QSet<QRgb> colours;  // a real picture, not a plain fill
         for (int y = 0; y < 512; y += 8)
             for (int x = 0; x < 512; x += 8)

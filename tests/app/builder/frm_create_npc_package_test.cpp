@@ -20,6 +20,7 @@
 #include "app/builder/npc_selector.hpp"
 #include "core/catalogue/npc_paths.hpp"
 #include "tests/app/builder/modal_driver.hpp"
+#include "tests/app/builder/picker_driver.hpp"
 #include "tests/app/builder/screenshot.hpp"
 #include "tests/app/scripted_messages.hpp"
 #include "tests/builder/builder_fixture.hpp"
@@ -57,14 +58,11 @@ protected:
     void chooseSkin(const std::string& folder, const std::string& file)
     {
         tests::whenShown<frmSkinPicker>([folder, file](frmSkinPicker& picker) {
-            auto* folders = picker.findChild<QListWidget*>(QStringLiteral("lstFolders"));
-            auto* files = picker.findChild<QListWidget*>(QStringLiteral("lstFiles"));
             if (file.empty()) {
                 QTest::mouseClick(picker.findChild<QPushButton*>(QStringLiteral("cmdCancel")), Qt::LeftButton);
                 return;
             }
-            folders->setCurrentItem(folders->findItems(QString::fromStdString(folder), Qt::MatchExactly).value(0));
-            files->setCurrentItem(files->findItems(QString::fromStdString(file), Qt::MatchExactly).value(0));
+            tests::chooseInPicker(picker, QString::fromStdString(folder), QString::fromStdString(file));
             QTest::mouseClick(picker.findChild<QPushButton*>(QStringLiteral("cmdSelect")), Qt::LeftButton);
         });
         click("cmdOpenSkinFile");
