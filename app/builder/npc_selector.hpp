@@ -56,6 +56,10 @@ public:
     /// selects the Original Game and its first NPC.
     void formActivate();
 
+    /// Repaints the strip (and the paint hook's marks), e.g. after the
+    /// owner's data behind the marks changed.
+    void refreshStrip() { msShowNPCImages(); }
+
     /// The name box, placed by the owning window in its own layout.
     QLineEdit* nameBox() const { return m_txtNPCname; }
 

@@ -150,4 +150,31 @@ TEST_F(NpcSelectorTest, frameBlinksAroundTheSelectedCellOnlyWhileItIsVisible)
     EXPECT_EQ(selector.selectedSlot(), 2);
 }
 
+TEST(NpcSelectorHooks, ownersHookCanRunBeforeTheFirstSelectionAndMarksFollowEveryRepaint)
+{
+    core::catalogue::loadCatalogue();
+    NpcSelector selector("frmCreateSet");
+    selector.findChild<QTimer*>(QStringLiteral("tmrSelect"))->stop();
+    selector.setEditionPictures(tests::stripPictures());
+    std::vector<std::int32_t> selections;
+    selector.setSelectionHook([&](std::int32_t code) { selections.push_back(code); });
+    selector.setHookBeforeFirstSelection(true);
+    std::vector<int> marked;  // first visible cell at each repaint
+    selector.setPaintHook([&](QPainter& painter, int edition, int first) {
+        marked.push_back(edition * 100 + first);
+        painter.fillRect(0, 0, 10, 10, Qt::red);
+    });
+
+    selector.formActivate();
+    EXPECT_EQ(selections, (std::vector<std::int32_t>{0, 0}));
+    QTest::mouseClick(selector.findChild<QPushButton*>(QStringLiteral("cmdScrollRight")), Qt::LeftButton);
+    QMetaObject::invokeMethod(&selector, "tmrSelect_Timer");
+    QMetaObject::invokeMethod(&selector, "tmrSelect_Timer");  // the frame's erasing repaint
+    EXPECT_EQ(marked.back(), 1);
+    EXPECT_EQ(selector.stripImage().pixel(5, 5), qRgb(255, 0, 0));
+    marked.clear();
+    selector.refreshStrip();
+    EXPECT_EQ(marked, std::vector<int>{1});
+}
+
 } // namespace
