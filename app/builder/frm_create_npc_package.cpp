@@ -263,6 +263,9 @@ std::string frmCreateNPCpackage::askSaveName(const std::string& savePath)
     frmSaveFilename dialog(this);
     dialog.setSavePath(savePath);
     dialog.exec();
+    // Save stays disabled from the chosen name until the save has ended.
+    if (!dialog.saveFilename().empty())
+        m_cmdSave->setEnabled(false);
     return dialog.saveFilename();
 }
 
@@ -271,7 +274,6 @@ void frmCreateNPCpackage::cmdSave_Click()
     platform::guardedVoid(kModule, "cmdSave_Click", [&] {
         glngErrLocation = 1000;
         m_cmdFocus->setFocus();
-        m_cmdSave->setEnabled(false);
         savePackage(m_resolver, m_selector->npcCode(),
                     [this](const std::string& savePath) { return askSaveName(savePath); });
         showResolution();
