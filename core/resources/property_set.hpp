@@ -1,5 +1,8 @@
 #pragma once
-// Property sets (binary and XML) and the skin's reference list.
+// Property sets (binary and XML) and the skin's reference list. Reads past
+// the end give empty strings and zero numbers; PropertyCount is the number
+// of properties read. XML sets are parsed as XML (any line breaks); a
+// malformed one goes to the error trap and leaves PropertyCount unchanged.
 #include <cstdint>
 #include <string>
 #include <vector>

@@ -1,5 +1,7 @@
 #pragma once
 // The replacement record every built package carries (type EBFEE342).
+// Reading stops at the end of the data; PropertyCount is the number of
+// entries read. Writing starts from empty bytes.
 #include <cstdint>
 #include <string>
 #include <vector>

@@ -1,7 +1,9 @@
 #pragma once
 // Scenegraph container header, shape block, name map, and the pure mesh
 // package test. Bodies are uncompressed; reads past the end give empty
-// strings and zero numbers.
+// strings and zero numbers. A stored count is never trusted beyond the data:
+// records that would start past the end are not read, and after reading each
+// count (LinkCount, BlockCount, ExtensionCount, ...) equals its list's size.
 #include <cstdint>
 #include <string>
 #include <vector>
