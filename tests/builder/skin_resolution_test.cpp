@@ -215,3 +215,25 @@ TEST_F(SkinValidTest, AgeBitAndExactGenderAgainstTheNpc)
 
 } // namespace
 } // namespace builder_test
+
+namespace builder_test {
+namespace {
+
+TEST_F(SkinResolutionTest, DamagedSkinPackagesReachTheTrapAndNeverSucceed)
+{
+    installChain(0);
+    const std::string whole = skinPackage({});
+    std::string badIndex = whole;
+    test_support::putLong(badIndex, test_support::PackageBuilder::kIndexCountAt, 0x7fffffff);
+    const std::string cases[] = {whole.substr(0, 50), whole.substr(0, whole.size() / 2), badIndex};
+    for (const auto& bytes : cases) {
+        traps.clear();
+        SkinResolver resolver;
+        resolver.msOpenSkinFile(put(downloads() + "/damaged.package", bytes));
+        EXPECT_FALSE(resolver.succeeded());
+        EXPECT_FALSE(traps.empty());
+    }
+}
+
+} // namespace
+} // namespace builder_test
