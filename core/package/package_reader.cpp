@@ -3,6 +3,7 @@
 // anything is allocated or read, so a damaged file ends in a RunError.
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -106,6 +107,24 @@ void readHoles(const InputFile& file, const PackageHeader& header, std::vector<H
     }
 }
 
+/// Maps the fresh pages of a buffer in one call instead of one fault per
+/// page: fresh memory, not the copy, is most of a whole read's cost. Where
+/// the kernel lacks the call, the pages simply fault in as they are written.
+void prefaultForWrite(char* buffer, std::size_t size)
+{
+#ifdef MADV_POPULATE_WRITE
+    static const std::uintptr_t pageSize = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    if (size < pageSize)
+        return;
+    const auto start = reinterpret_cast<std::uintptr_t>(buffer) & ~(pageSize - 1);
+    const auto end = (reinterpret_cast<std::uintptr_t>(buffer) + size + pageSize - 1) & ~(pageSize - 1);
+    ::madvise(reinterpret_cast<void*>(start), end - start, MADV_POPULATE_WRITE);
+#else
+    (void)buffer;
+    (void)size;
+#endif
+}
+
 /// Reads every resource straight into its own string: one read each.
 void readResources(const InputFile& file, const std::vector<IndexEntry>& index, std::size_t count,
                    std::vector<PackageResource>& resources)
@@ -132,6 +151,8 @@ void readResources(const InputFile& file, const std::vector<IndexEntry>& index, 
         resource.ResourceID = entry.ResourceID;
         resource.Data.clear();
         resource.Data.shrink_to_fit();
+        resource.Data.reserve(static_cast<std::size_t>(entry.Size));
+        prefaultForWrite(resource.Data.data(), static_cast<std::size_t>(entry.Size));
         resource.Data.resize(static_cast<std::size_t>(entry.Size));
         file.readAt(resource.Data.data(), resource.Data.size(), static_cast<std::uint64_t>(entry.Offset));
         resource.Size = entry.Size;
