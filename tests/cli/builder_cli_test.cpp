@@ -1,31 +1,18 @@
 // The build and resolve commands end to end on the demo game.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <array>
-#include <cstdio>
 #include <filesystem>
 
 #include <nlohmann/json.hpp>
 
 #include "demo/demo_environment.hpp"
+#include "tests/cli/cli_runner.hpp"
 #include "tests/support/temp_dir.hpp"
 
 namespace {
 
-struct CliRun {
-    std::string out;
-    int status = -1;
-};
-
-std::string quoted(const std::string& text)
-{
-    std::string out = "'";
-    for (char c : text)
-        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return out + "'";
-}
+using test_support::CliRun;
+using test_support::quoted;
 
 class BuilderCliTest : public ::testing::Test {
 protected:
@@ -33,20 +20,8 @@ protected:
 
     CliRun cli(const std::string& arguments, const std::string& prefix = {}) const
     {
-        const std::string command = "env HOME=" + quoted(dir.path()) + " XDG_DATA_HOME=" + quoted(dir.file("xdg")) +
-                                    " WINEPREFIX=" + quoted(prefix.empty() ? demo.prefix : prefix) + " " +
-                                    quoted(GLADEWICK_CLI) + " " + arguments + " 2>/dev/null";
-        CliRun run;
-        FILE* pipe = ::popen(command.c_str(), "r");
-        if (!pipe)
-            return run;
-        std::array<char, 4096> buffer{};
-        std::size_t got = 0;
-        while ((got = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
-            run.out.append(buffer.data(), got);
-        const int status = ::pclose(pipe);
-        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        return run;
+        return test_support::runCli(arguments, "HOME=" + quoted(dir.path()) + " XDG_DATA_HOME=" + quoted(dir.file("xdg")) +
+                                                   " WINEPREFIX=" + quoted(prefix.empty() ? demo.prefix : prefix));
     }
     std::string skin(const char* key) const
     {

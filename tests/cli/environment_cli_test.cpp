@@ -1,48 +1,22 @@
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <array>
-#include <cstdio>
 #include <filesystem>
 
 #include <nlohmann/json.hpp>
 
+#include "tests/cli/cli_runner.hpp"
 #include "tests/platform/wine_fixture.hpp"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct CliRun {
-    std::string out;
-    int status = -1;
-};
+using test_support::CliRun;
+using test_support::quoted;
 
-std::string quoted(const std::string& text)
-{
-    std::string out = "'";
-    for (char c : text)
-        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return out + "'";
-}
-
-// Runs gladewick-cli with the given arguments (already quoted) and
-// environment settings, standard error kept apart.
 CliRun cli(const std::string& arguments, const std::string& environment = "")
 {
-    const std::string command = "env " + environment + " " + quoted(GLADEWICK_CLI) + " " + arguments + " 2>/dev/null";
-    CliRun run;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe)
-        return run;
-    std::array<char, 4096> buffer{};
-    std::size_t got = 0;
-    while ((got = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
-        run.out.append(buffer.data(), got);
-    const int status = ::pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+    return test_support::runCli(arguments, environment);
 }
 
 TEST(NpcsCommand, JsonAndTableCarryTheCatalogue)
