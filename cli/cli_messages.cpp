@@ -24,16 +24,6 @@ platform::Answer ConsoleMessages::askYesNo(const std::string& title, const std::
     return answer;
 }
 
-std::optional<std::string> ConsoleMessages::openFileName(const std::string&, const std::string&, const std::string&)
-{
-    return std::nullopt;
-}
-
-std::optional<std::string> ConsoleMessages::saveFileName(const std::string&, const std::string&, const std::string&)
-{
-    return std::nullopt;
-}
-
 void installConsoleErrorTrap()
 {
     platform::setErrorTrapHandler([] {

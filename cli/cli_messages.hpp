@@ -14,8 +14,6 @@ public:
     explicit ConsoleMessages(Decider decide = {});
     void message(const std::string& title, const std::string& text, platform::MessageIcon icon) override;
     platform::Answer askYesNo(const std::string& title, const std::string& text) override;
-    std::optional<std::string> openFileName(const std::string&, const std::string&, const std::string&) override;
-    std::optional<std::string> saveFileName(const std::string&, const std::string&, const std::string&) override;
 
 private:
     Decider m_decide;

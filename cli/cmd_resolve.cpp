@@ -27,14 +27,6 @@ public:
         lines.push_back(title + ": " + text + " [No]");
         return platform::Answer::No;
     }
-    std::optional<std::string> openFileName(const std::string&, const std::string&, const std::string&) override
-    {
-        return std::nullopt;
-    }
-    std::optional<std::string> saveFileName(const std::string&, const std::string&, const std::string&) override
-    {
-        return std::nullopt;
-    }
 };
 
 int runResolve(const Arguments& args)

@@ -139,14 +139,6 @@ public:
     }
     void message(const std::string&, const std::string&, platform::MessageIcon) override {}
     platform::Answer askYesNo(const std::string&, const std::string&) override { return platform::Answer::No; }
-    std::optional<std::string> openFileName(const std::string&, const std::string&, const std::string&) override
-    {
-        return std::nullopt;
-    }
-    std::optional<std::string> saveFileName(const std::string&, const std::string&, const std::string&) override
-    {
-        return std::nullopt;
-    }
 
 private:
     platform::MessageService* m_previous;

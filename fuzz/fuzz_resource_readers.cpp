@@ -19,14 +19,6 @@ class Silent final : public platform::MessageService {
 public:
     void message(const std::string&, const std::string&, platform::MessageIcon) override {}
     platform::Answer askYesNo(const std::string&, const std::string&) override { return platform::Answer::No; }
-    std::optional<std::string> openFileName(const std::string&, const std::string&, const std::string&) override
-    {
-        return std::nullopt;
-    }
-    std::optional<std::string> saveFileName(const std::string&, const std::string&, const std::string&) override
-    {
-        return std::nullopt;
-    }
 };
 
 [[maybe_unused]] std::string scratch(const char* suffix)

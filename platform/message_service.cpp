@@ -15,14 +15,6 @@ public:
         std::cerr << title << ": " << text << " -> No\n";
         return Answer::No;
     }
-    std::optional<std::string> openFileName(const std::string&, const std::string&, const std::string&) override
-    {
-        return std::nullopt;
-    }
-    std::optional<std::string> saveFileName(const std::string&, const std::string&, const std::string&) override
-    {
-        return std::nullopt;
-    }
 };
 
 MessageService*& installed()

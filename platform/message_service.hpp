@@ -17,11 +17,20 @@ public:
     virtual void message(const std::string& title, const std::string& text, MessageIcon icon) = 0;
     /// A Yes/No box (question icon).
     virtual Answer askYesNo(const std::string& title, const std::string& text) = 0;
-    /// File dialogs; empty when the user cancels.
+    /// File dialogs; empty when the user cancels. A service that offers no
+    /// dialogs (console, readers run quietly) answers as cancelled.
     virtual std::optional<std::string> openFileName(const std::string& title, const std::string& filter,
-                                                    const std::string& folder) = 0;
+                                                    const std::string& folder)
+    {
+        (void)title, (void)filter, (void)folder;
+        return std::nullopt;
+    }
     virtual std::optional<std::string> saveFileName(const std::string& title, const std::string& filter,
-                                                    const std::string& folder) = 0;
+                                                    const std::string& folder)
+    {
+        (void)title, (void)filter, (void)folder;
+        return std::nullopt;
+    }
 };
 
 } // namespace platform

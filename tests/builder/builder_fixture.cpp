@@ -46,16 +46,6 @@ platform::Answer RecordingMessages::askYesNo(const std::string& title, const std
     return answer;
 }
 
-std::optional<std::string> RecordingMessages::openFileName(const std::string&, const std::string&, const std::string&)
-{
-    return std::nullopt;
-}
-
-std::optional<std::string> RecordingMessages::saveFileName(const std::string&, const std::string&, const std::string&)
-{
-    return std::nullopt;
-}
-
 MeshChain defaultChain()
 {
     MeshChain chain;

@@ -26,8 +26,6 @@ public:
     std::deque<platform::Answer> answers;   // for askYesNo, in order; then No
     void message(const std::string& title, const std::string& text, platform::MessageIcon icon) override;
     platform::Answer askYesNo(const std::string& title, const std::string& text) override;
-    std::optional<std::string> openFileName(const std::string&, const std::string&, const std::string&) override;
-    std::optional<std::string> saveFileName(const std::string&, const std::string&, const std::string&) override;
 };
 
 /// The shape every fixture skin names, and the chain it resolves through.
