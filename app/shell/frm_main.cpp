@@ -136,6 +136,14 @@ void frmMain::Form_Load()
     });
 }
 
+// Showing counts as the first activation: without a window manager no
+// window is ever activated, and the display would never start.
+void frmMain::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    Form_Activate();
+}
+
 void frmMain::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::ActivationChange) {

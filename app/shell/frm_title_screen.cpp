@@ -73,7 +73,11 @@ frmTitleScreen::frmTitleScreen(platform::MessageService& messages, Steps steps, 
 
 bool frmTitleScreen::event(QEvent* event)
 {
-    if (event->type() == QEvent::WindowActivate && !m_started)
+    // Activation starts the sequence; showing does too, because without a
+    // window manager (a bare X server, some kiosk sessions) no window is
+    // ever activated.
+    const bool activated = event->type() == QEvent::WindowActivate || event->type() == QEvent::Show;
+    if (activated && !m_started)
         QTimer::singleShot(0, this, &frmTitleScreen::Form_Activate);  // after the window has painted
     return QWidget::event(event);
 }
