@@ -67,7 +67,11 @@ private:
     static constexpr std::uint64_t kLimit = UINT64_MAX / 2;
     unsigned char byteAt(std::uint64_t at) const noexcept
     {
-        return at < m_data->size() ? static_cast<unsigned char>((*m_data)[static_cast<std::size_t>(at)]) : 0;
+        // A saturated position (kLimit) is never inside a string; saying so
+        // lets the compiler see the bound of the subscript.
+        if (at >= kLimit || at >= m_data->size())
+            return 0;
+        return static_cast<unsigned char>((*m_data)[static_cast<std::size_t>(at)]);
     }
     const std::string* m_data;
     std::uint64_t m_pos;
