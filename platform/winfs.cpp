@@ -1,5 +1,6 @@
 #include "winfs.hpp"
 
+#include <dirent.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -64,6 +65,77 @@ std::string matchInFolder(const std::string& folder, const std::string& name)
             best = candidate;
     }
     return best;
+}
+
+/// Whether name matches pattern. "*" followed by plain text (the common
+/// "*.package") is a case-blind comparison of the name's end.
+bool nameMatches(const std::string& pattern, const std::string& name)
+{
+    if (pattern.size() > 1 && pattern.front() == '*' && pattern.find_first_of("*?", 1) == std::string::npos) {
+        const std::size_t tail = pattern.size() - 1;
+        return name.size() >= tail &&
+               std::equal(pattern.begin() + 1, pattern.end(), name.end() - static_cast<std::ptrdiff_t>(tail),
+                          [](char x, char y) { return upper(x) == upper(y); });
+    }
+    return wildcardMatch(pattern, name);
+}
+
+/// The kind of a listed entry; links and file systems that do not say are
+/// asked with stat (which follows links, as a Windows listing does).
+void entryKind(const std::string& folder, const dirent& entry, bool& isDir, bool& isFile)
+{
+    isDir = entry.d_type == DT_DIR;
+    isFile = entry.d_type == DT_REG;
+    if (entry.d_type == DT_LNK || entry.d_type == DT_UNKNOWN) {
+        struct stat st {};
+        const std::string path = (folder == "/" ? folder : folder + "/") + entry.d_name;
+        if (::stat(path.c_str(), &st) == 0) {
+            isDir = S_ISDIR(st.st_mode);
+            isFile = S_ISREG(st.st_mode);
+        }
+    }
+}
+
+/// listFolder on a folder path that needs no resolving.
+std::vector<DirEntry> listNativeFolder(const std::string& native, const std::string& pattern,
+                                       bool includeDirectories)
+{
+    // Sort keys are the upper-case names, folded once per entry rather than
+    // at every comparison.
+    std::vector<DirEntry> found;
+    std::vector<std::string> keys;
+    DIR* dir = ::opendir(native.c_str());
+    if (dir == nullptr)
+        return found;
+    while (const dirent* entry = ::readdir(dir)) {
+        std::string name = entry->d_name;
+        if (isHidden(name) || !nameMatches(pattern, name))
+            continue;
+        bool isDir = false;
+        bool isFile = false;
+        entryKind(native, *entry, isDir, isFile);
+        if (isDir ? includeDirectories : isFile) {
+            std::string key = name;
+            for (char& c : key)
+                c = upper(c);
+            keys.push_back(std::move(key));
+            found.push_back({std::move(name), isDir});
+        }
+    }
+    ::closedir(dir);
+
+    std::vector<std::uint32_t> order(found.size());
+    for (std::uint32_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+        const int byKey = keys[a].compare(keys[b]);
+        return byKey != 0 ? byKey < 0 : found[a].name < found[b].name;  // same name in another case: stable
+    });
+    std::vector<DirEntry> entries;
+    entries.reserve(found.size());
+    for (const std::uint32_t i : order)
+        entries.push_back(std::move(found[i]));
+    return entries;
 }
 
 std::string tempNameBeside(const std::string& folder, const std::string& name)
@@ -139,25 +211,10 @@ std::string resolvePath(const std::string& path)
 
 std::vector<DirEntry> listFolder(const std::string& folder, const std::string& pattern, bool includeDirectories)
 {
-    std::vector<DirEntry> entries;
     const std::string native = resolvePath(folder);
     if (native.empty())
-        return entries;
-    std::error_code ec;
-    fs::directory_iterator it(native, ec);
-    for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
-        std::string name = it->path().filename().string();
-        if (isHidden(name) || !wildcardMatch(pattern, name))
-            continue;
-        std::error_code kindError;
-        const bool isDir = it->is_directory(kindError);
-        const bool isFile = !isDir && it->is_regular_file(kindError);
-        if (isDir ? includeDirectories : isFile)
-            entries.push_back({std::move(name), isDir});
-    }
-    std::sort(entries.begin(), entries.end(),
-              [](const DirEntry& a, const DirEntry& b) { return ntfsLess(a.name, b.name); });
-    return entries;
+        return {};
+    return listNativeFolder(native, pattern, includeDirectories);
 }
 
 bool fileExists(const std::string& path)
@@ -245,28 +302,48 @@ std::int32_t findFiles(const std::string& root, const std::string& pattern, std:
         struct stat st {};
         return ::stat(folder.c_str(), &st) == 0 && seen.insert({st.st_dev, st.st_ino}).second;
     };
+    const auto prefixOf = [](const std::string& folder) { return folder == "/" ? folder : folder + "/"; };
     std::vector<std::string> folders;
+    // Each folder is listed once; its files are picked from the same listing.
+    std::vector<std::vector<DirEntry>> listings;
     if (firstVisit(start))
         folders.push_back(start);
-    for (std::size_t i = 0; i < folders.size(); ++i) {
-        const std::string folder = folders[i];
-        const std::string prefix = folder == "/" ? "/" : folder + "/";
-        for (const auto& entry : listFolder(folder, "*", true)) {
-            glngErrLocation = 3000;
-            gstrErrData = "Error Data = " + prefix + entry.name;
-            if (entry.isDirectory && firstVisit(prefix + entry.name))
-                folders.push_back(prefix + entry.name);
+    // The error data names the entry being examined; the text is made only
+    // when a failure is reported.
+    bool anyExamined = false;
+    std::size_t examinedFolder = 0;
+    std::size_t examinedEntry = 0;
+    try {
+        for (std::size_t i = 0; i < folders.size(); ++i) {
+            listings.push_back(listNativeFolder(folders[i], "*", true));
+            const std::string prefix = prefixOf(folders[i]);
+            for (std::size_t k = 0; k < listings[i].size(); ++k) {
+                glngErrLocation = 3000;
+                anyExamined = true;
+                examinedFolder = i;
+                examinedEntry = k;
+                const DirEntry& entry = listings[i][k];
+                if (entry.isDirectory && firstVisit(prefix + entry.name))
+                    folders.push_back(prefix + entry.name);
+            }
         }
+    } catch (...) {
+        if (anyExamined)
+            gstrErrData =
+                "Error Data = " + prefixOf(folders[examinedFolder]) + listings[examinedFolder][examinedEntry].name;
+        throw;
     }
 
     glngErrLocation = 4000;
     gstrErrData.clear();
     std::int32_t count = 0;
-    for (const auto& folder : folders) {
-        const std::string prefix = folder == "/" ? "/" : folder + "/";
-        for (const auto& entry : listFolder(folder, pattern, false)) {
-            results.push_back(prefix + entry.name);
-            ++count;
+    for (std::size_t i = 0; i < folders.size(); ++i) {
+        const std::string prefix = prefixOf(folders[i]);
+        for (const auto& entry : listings[i]) {
+            if (!entry.isDirectory && nameMatches(pattern, entry.name)) {
+                results.push_back(prefix + entry.name);
+                ++count;
+            }
         }
     }
     gstrErrData.clear();

@@ -21,6 +21,9 @@ namespace {
 }
 
 /// A package file opened for reading; closed when it goes out of scope.
+/// Its size (and whether it is a plain file at all) is asked of the file
+/// system only when needed: a scan over thousands of packages lets the
+/// length of each read tell whether the file was long enough.
 class InputFile {
 public:
     explicit InputFile(const std::string& path)
@@ -31,33 +34,42 @@ public:
                 platform::throwRunError(platform::kFileNotFound, "File not found");
             platform::throwRunError(platform::kPathFileAccess, "Path/File access error");
         }
-        struct stat info {};
-        if (::fstat(m_fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-            ::close(m_fd);
-            platform::throwRunError(platform::kPathFileAccess, "Path/File access error");
-        }
-        m_size = static_cast<std::uint64_t>(info.st_size);
     }
     ~InputFile() { ::close(m_fd); }
     InputFile(const InputFile&) = delete;
     InputFile& operator=(const InputFile&) = delete;
 
-    std::uint64_t size() const { return m_size; }
+    /// The file's length; fails when it is not a plain file.
+    std::uint64_t size() const
+    {
+        if (!m_sizeKnown) {
+            struct stat info {};
+            if (::fstat(m_fd, &info) != 0 || !S_ISREG(info.st_mode))
+                platform::throwRunError(platform::kPathFileAccess, "Path/File access error");
+            m_size = static_cast<std::uint64_t>(info.st_size);
+            m_sizeKnown = true;
+        }
+        return m_size;
+    }
 
     /// Fails unless count bytes at offset lie inside the file.
     void requireInside(std::int64_t offset, std::int64_t count) const
     {
-        if (offset < 0 || count < 0 || static_cast<std::uint64_t>(offset) > m_size ||
-            static_cast<std::uint64_t>(count) > m_size - static_cast<std::uint64_t>(offset))
+        const std::uint64_t total = size();
+        if (offset < 0 || count < 0 || static_cast<std::uint64_t>(offset) > total ||
+            static_cast<std::uint64_t>(count) > total - static_cast<std::uint64_t>(offset))
             pastEnd();
     }
 
+    /// Reads exactly count bytes at offset; fewer is a file too short.
     void readAt(char* destination, std::size_t count, std::uint64_t offset) const
     {
         while (count > 0) {
             const ssize_t got = ::pread(m_fd, destination, count, static_cast<off_t>(offset));
             if (got < 0 && errno == EINTR)
                 continue;
+            if (got < 0)
+                size();  // a folder or the like is refused as such
             if (got <= 0)
                 pastEnd();  // the file shrank under us, or cannot be read
             destination += got;
@@ -68,12 +80,16 @@ public:
 
 private:
     int m_fd = -1;
-    std::uint64_t m_size = 0;
+    mutable std::uint64_t m_size = 0;
+    mutable bool m_sizeKnown = false;
 };
+
+// Indexes up to this size (some 170 entries) are read without asking the
+// file's size first.
+constexpr std::size_t kSmallIndexBytes = 4096;
 
 PackageHeader readHeader(const InputFile& file)
 {
-    file.requireInside(0, kHeaderSize);
     char bytes[kHeaderSize];
     file.readAt(bytes, kHeaderSize, 0);
     return decodeHeader(bytes);
@@ -86,10 +102,21 @@ void readIndex(const InputFile& file, const PackageHeader& header, std::vector<I
         return;
     const std::int64_t bytes =
         std::int64_t{header.IndexCount} * static_cast<std::int64_t>(indexEntrySize(header.IndexMinorVersion));
-    file.requireInside(header.IndexOffset, bytes);  // refuses a count the file cannot hold, before allocating
-    std::string buffer(static_cast<std::size_t>(bytes), '\0');
-    file.readAt(buffer.data(), buffer.size(), static_cast<std::uint64_t>(header.IndexOffset));
-    decodeIndex(buffer.data(), static_cast<std::size_t>(header.IndexCount), header.IndexMinorVersion, index);
+    if (header.IndexOffset < 0)
+        pastEnd();
+    // A small index is read into the stack, and a short read tells that the
+    // file cannot hold it. A larger one is read only after the file's size
+    // shows it can: a hostile count must not make us allocate.
+    char small[kSmallIndexBytes];
+    std::string large;
+    char* buffer = small;
+    if (bytes > static_cast<std::int64_t>(sizeof small)) {
+        file.requireInside(header.IndexOffset, bytes);
+        large.resize(static_cast<std::size_t>(bytes));
+        buffer = large.data();
+    }
+    file.readAt(buffer, static_cast<std::size_t>(bytes), static_cast<std::uint64_t>(header.IndexOffset));
+    decodeIndex(buffer, static_cast<std::size_t>(header.IndexCount), header.IndexMinorVersion, index);
 }
 
 void readHoles(const InputFile& file, const PackageHeader& header, std::vector<HoleEntry>& holes)
@@ -176,6 +203,7 @@ void gsOpenPackageFile(const std::string& path, PackageFile& package)
         glngErrLocation = 1000;
         gstrErrData = "Filename = " + path;
         const InputFile file(path);
+        file.requireInside(0, kHeaderSize);  // a whole read bounds every resource by the file's size
         package.Header = readHeader(file);
         const PackageHeader& header = package.Header;
         if (header.IndexCount < 0 || header.HoleCount < 0)
@@ -200,7 +228,7 @@ void gsLoadPackageIndexOnly(const std::string& path, std::vector<IndexEntry>& in
         index.clear();
 
         glngErrLocation = 2000;
-        gstrErrData = "Filename = " + path;
+        gstrErrData.assign("Filename = ").append(path);  // keeps the text's buffer from file to file
         const InputFile file(path);
 
         glngErrLocation = 3000;
