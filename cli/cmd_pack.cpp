@@ -60,15 +60,15 @@ int runPack(const Arguments& args)
     if (out.empty())
         throw UsageError{"no output package given"};
 
-    for (const ResourceSpec& spec : specs) {
-        std::ifstream in(spec.file, std::ios::binary);
+    for (const ResourceSpec& item : specs) {
+        std::ifstream in(item.file, std::ios::binary);
         std::ostringstream body;
         body << in.rdbuf();
-        if (!isPlainFile(spec.file) || !in) {
-            std::cerr << "Cannot read " << spec.file << '\n';
+        if (!isPlainFile(item.file) || !in) {
+            std::cerr << "Cannot read " << item.file << '\n';
             return kExitProblem;
         }
-        package.Resources.push_back({spec.type, spec.group, spec.instance, spec.resource, body.str(), 0});
+        package.Resources.push_back({item.type, item.group, item.instance, item.resource, body.str(), 0});
     }
     gsSavePackageFileNoCompB(out, package);  // failures go to the error trap
     std::cout << "Wrote " << out << ": " << package.Resources.size() << " resources\n";

@@ -88,51 +88,51 @@ std::string meshTypeOf(Edition edition)
     return {};
 }
 
-std::vector<PropertySpec> skinProperties(const SkinSpec& spec)
+std::vector<PropertySpec> skinProperties(const SkinSpec& recipe)
 {
     using K = PropertySpec::Kind;
     const auto number = [](const char* name, std::int32_t value) {
         return PropertySpec{K::Uint32, name, "", static_cast<std::uint32_t>(value)};
     };
     return {
-        {K::String, "name", "Gladewick demo " + spec.key, 0},
+        {K::String, "name", "Gladewick demo " + recipe.key, 0},
         {K::String, "type", "skin", 0},
         {K::String, "creator", "Gladewick demo", 0},
         {K::Boolean, "hidden", "", 0},
-        number("age", spec.age),
-        number("gender", spec.gender),
+        number("age", recipe.age),
+        number("gender", recipe.gender),
         number("species", 1),
-        number("outfit", spec.outfit),
-        number("parts", spec.outfit),
+        number("outfit", recipe.outfit),
+        number("parts", recipe.outfit),
         number("flags", 0),
     };
 }
 
-std::string propertySetBody(const SkinSpec& spec)
+std::string propertySetBody(const SkinSpec& recipe)
 {
     using core::resources::XmlLayout;
-    switch (spec.properties) {
-    case PropertyForm::Binary: return core::resources::writeBinaryPropertySet(skinProperties(spec));
+    switch (recipe.properties) {
+    case PropertyForm::Binary: return core::resources::writeBinaryPropertySet(skinProperties(recipe));
     case PropertyForm::Xml:
-        return core::resources::writeXmlPropertySet(skinProperties(spec), XmlLayout::LinePerProperty, false);
+        return core::resources::writeXmlPropertySet(skinProperties(recipe), XmlLayout::LinePerProperty, false);
     case PropertyForm::XmlCrlf:
-        return core::resources::writeXmlPropertySet(skinProperties(spec), XmlLayout::LinePerProperty, true);
+        return core::resources::writeXmlPropertySet(skinProperties(recipe), XmlLayout::LinePerProperty, true);
     }
     return {};
 }
 
 // The texture with its whole mipmap chain, stored smallest level first as
 // the game stores its own.
-std::string textureBody(const SkinSpec& spec, const std::string& name)
+std::string textureBody(const SkinSpec& recipe, const std::string& name)
 {
-    const std::vector<Picture> levels = mipmapChain(drawUniform(spec.style, spec.textureSize));
+    const std::vector<Picture> levels = mipmapChain(drawUniform(recipe.style, recipe.textureSize));
     std::vector<core::resources::TextureImageSpec> images;
     for (auto level = levels.rbegin(); level != levels.rend(); ++level) {
-        images.push_back({0, spec.textureFormat == core::resources::kTextureRaw32 ? encodeRaw32(*level)
+        images.push_back({0, recipe.textureFormat == core::resources::kTextureRaw32 ? encodeRaw32(*level)
                                                                                   : encodeDxt3(*level),
                           {}});
     }
-    return core::resources::writeTextureResource(name, spec.textureSize, spec.textureSize, spec.textureFormat,
+    return core::resources::writeTextureResource(name, recipe.textureSize, recipe.textureSize, recipe.textureFormat,
                                                  static_cast<std::int32_t>(levels.size()), {images});
 }
 
@@ -168,9 +168,9 @@ void writeOverridePackage(const std::string& path, std::int32_t npcCode)
 
 Picture skinPicture(const std::string& key)
 {
-    for (const SkinSpec& spec : skinSpecs())
-        if (spec.key == key)
-            return drawUniform(spec.style, spec.textureSize);
+    for (const SkinSpec& recipe : skinSpecs())
+        if (recipe.key == key)
+            return drawUniform(recipe.style, recipe.textureSize);
     return {};
 }
 
@@ -198,23 +198,23 @@ void addDemoSkins(DemoEnvironment& environment, bool writeFiles)
 {
     const std::string group = gfstr4HexToSimsID(kGameGroup);
     const std::string zero = gfstr4HexToSimsID("00000000");
-    for (const SkinSpec& spec : skinSpecs()) {
+    for (const SkinSpec& recipe : skinSpecs()) {
         DemoSkin skin;
-        skin.key = spec.key;
-        skin.path = environment.downloadsPath + "/" + spec.file;
-        skin.npcCode = spec.npcCode;
-        skin.age = spec.age;
-        skin.gender = spec.gender;
-        skin.outfit = spec.outfit;
-        skin.xmlProperties = spec.properties != PropertyForm::Binary;
-        skin.compressed = spec.storage != Storage::Plain;
-        skin.textureFormat = spec.textureFormat;
-        skin.pickable = spec.outfit == 8 && spec.age != 1 && spec.age != 2 && spec.age != 32;
-        skin.textureName = "##0x1c0532fa!" + lowerCase(spec.key) + "~stdMatBaseTextureName_txtr";
+        skin.key = recipe.key;
+        skin.path = environment.downloadsPath + "/" + recipe.file;
+        skin.npcCode = recipe.npcCode;
+        skin.age = recipe.age;
+        skin.gender = recipe.gender;
+        skin.outfit = recipe.outfit;
+        skin.xmlProperties = recipe.properties != PropertyForm::Binary;
+        skin.compressed = recipe.storage != Storage::Plain;
+        skin.textureFormat = recipe.textureFormat;
+        skin.pickable = recipe.outfit == 8 && recipe.age != 1 && recipe.age != 2 && recipe.age != 32;
+        skin.textureName = "##0x1c0532fa!" + lowerCase(recipe.key) + "~stdMatBaseTextureName_txtr";
 
         const DemoMesh* gameMesh = nullptr;
         for (const DemoMesh& mesh : environment.meshes)
-            if (!gameMesh && !spec.gameMesh.empty() && mesh.meshName == spec.gameMesh)
+            if (!gameMesh && !recipe.gameMesh.empty() && mesh.meshName == recipe.gameMesh)
                 gameMesh = &mesh;
         if (gameMesh) {
             skin.shape = gameMesh->shape;
@@ -223,10 +223,10 @@ void addDemoSkins(DemoEnvironment& environment, bool writeFiles)
             skin.meshName = gameMesh->meshName;
         } else {
             // A mesh of the skin's own, in a custom mesh package beside it or nowhere.
-            const DemoMesh custom = describeMesh({Edition::Base, -1, spec.ownMesh, ""});
+            const DemoMesh custom = describeMesh({Edition::Base, -1, recipe.ownMesh, ""});
             skin.shape = custom.shape;
-            if (!spec.ownMeshPackage.empty()) {
-                environment.customMeshPackage = environment.downloadsPath + "/" + spec.ownMeshPackage;
+            if (!recipe.ownMeshPackage.empty()) {
+                environment.customMeshPackage = environment.downloadsPath + "/" + recipe.ownMeshPackage;
                 if (writeFiles)
                     writeCustomMeshPackage(environment.customMeshPackage, custom);
                 skin.meshPackage = environment.customMeshPackage;
@@ -238,21 +238,21 @@ void addDemoSkins(DemoEnvironment& environment, bool writeFiles)
         environment.skins.push_back(skin);
         if (!writeFiles)
             continue;
-        const bool all = spec.storage == Storage::Compressed;
-        const bool some = spec.storage != Storage::Plain;
-        const ResourceKey material = makeKey(kMaterialType, group, idFromName(spec.key + "_txmt"), zero);
-        const ResourceKey texture = makeKey(kTextureType, group, idFromName(spec.key + "_txtr"), zero);
-        const ResourceKey properties = makeKey(kPropertySetType, group, idFromName(spec.key + "_gzps"), zero);
+        const bool all = recipe.storage == Storage::Compressed;
+        const bool some = recipe.storage != Storage::Plain;
+        const ResourceKey material = makeKey(kMaterialType, group, idFromName(recipe.key + "_txmt"), zero);
+        const ResourceKey texture = makeKey(kTextureType, group, idFromName(recipe.key + "_txtr"), zero);
+        const ResourceKey properties = makeKey(kPropertySetType, group, idFromName(recipe.key + "_gzps"), zero);
         const ResourceKey definition = makeKey(kSkinDefinitionType, group, properties.InstanceID, zero);
         // The reference list names the material before the shape, so a reader
         // must look for the shape by type, not take the first reference.
         std::vector<ResourceKey> references = {material, skin.shape, texture};
         references[1].TypeID = gfstr4HexToSimsID(kShapeType);
         writeDemoPackage(skin.path, {
-            {properties, propertySetBody(spec), some},
+            {properties, propertySetBody(recipe), some},
             {definition, core::resources::writeReferenceList(references, 2), all},
-            {material, materialDefinition("##0x1c0532fa!" + lowerCase(spec.key) + "_txmt", skin.textureName), all},
-            {texture, textureBody(spec, skin.textureName), some},
+            {material, materialDefinition("##0x1c0532fa!" + lowerCase(recipe.key) + "_txmt", skin.textureName), all},
+            {texture, textureBody(recipe, skin.textureName), some},
         });
     }
     environment.overrideNpcCode = 1;

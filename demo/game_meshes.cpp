@@ -68,24 +68,24 @@ std::string installSubfolder(Edition edition)
 
 } // namespace
 
-DemoMesh describeMesh(const MeshSpec& spec)
+DemoMesh describeMesh(const MeshSpec& recipe)
 {
     const std::string group = gfstr4HexToSimsID(kGameGroup);
-    const std::string stem = spec.shapeVariant.empty() ? spec.meshName : spec.meshName + spec.shapeVariant;
+    const std::string stem = recipe.shapeVariant.empty() ? recipe.meshName : recipe.meshName + recipe.shapeVariant;
     DemoMesh mesh;
-    mesh.edition = spec.edition;
-    mesh.npcCode = spec.npcCode;
-    mesh.meshName = spec.shapeVariant.empty() ? spec.meshName : spec.meshName + "Campus";
+    mesh.edition = recipe.edition;
+    mesh.npcCode = recipe.npcCode;
+    mesh.meshName = recipe.shapeVariant.empty() ? recipe.meshName : recipe.meshName + "Campus";
     // The shape spells the node name as written; the name map in lower case,
     // as resolution matches them without regard to case.
     mesh.nodeName = stem + "_tslocator_gmnd";
-    mesh.shape = makeKey(kShapeType, group, idFromName(lowerCase(spec.meshName) + "_shpe"),
+    mesh.shape = makeKey(kShapeType, group, idFromName(lowerCase(recipe.meshName) + "_shpe"),
                          idFromName(lowerCase(stem) + "_shpe_resource"));
     mesh.node = makeKey(kNodeType, group, idFromName(lowerCase(mesh.nodeName)),
                         idFromName(lowerCase(mesh.nodeName) + "_resource"));
-    if (spec.npcCode >= 0) {
+    if (recipe.npcCode >= 0) {
         core::catalogue::loadCatalogue();
-        const NpcResourceIDs& ids = gudtMeshIDs.at(static_cast<std::size_t>(spec.npcCode) + 1);
+        const NpcResourceIDs& ids = gudtMeshIDs.at(static_cast<std::size_t>(recipe.npcCode) + 1);
         mesh.meshData = keyFromText(kMeshDataType, ids.GroupID, ids.InstanceID, ids.ResourceID);
     } else {
         mesh.meshData = makeKey(kMeshDataType, group, idFromName(lowerCase(mesh.meshName) + "_gmdc"),
@@ -107,8 +107,8 @@ MeshResources meshResources(const DemoMesh& mesh)
 std::vector<DemoMesh> gameMeshes()
 {
     std::vector<DemoMesh> meshes;
-    for (const MeshSpec& spec : gameMeshSpecs())
-        meshes.push_back(describeMesh(spec));
+    for (const MeshSpec& recipe : gameMeshSpecs())
+        meshes.push_back(describeMesh(recipe));
     return meshes;
 }
 

@@ -18,8 +18,8 @@ struct MeshSpec {
     std::string shapeVariant;    // varies the shape's resource id of a second copy
 };
 
-/// The chain's keys and names for spec (ids derived, NPC ids from the catalogue).
-DemoMesh describeMesh(const MeshSpec& spec);
+/// The chain's keys and names for recipe (ids derived, NPC ids from the catalogue).
+DemoMesh describeMesh(const MeshSpec& recipe);
 
 /// The three resources of a chain: shape, geometric node, mesh data.
 struct MeshResources {
