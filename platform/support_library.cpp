@@ -93,18 +93,27 @@ private:
             return stop;
         }
 
-        // 0-3 literals, then a copy from earlier output.
+        // 0-3 literals, then a copy from earlier output. The length of the
+        // command is in its top bits; one dispatch on them mispredicts less
+        // than a chain of tests, as the kinds come in no order.
         std::size_t plain;
         std::size_t copy;
         std::size_t distance;
-        if (b0 < 0x80) {
+        switch (b0 >> 5) {
+        case 0:
+        case 1:
+        case 2:
+        case 3: {
             need<kRoomy>(2);
             const unsigned b1 = m_in[m_ip + 1];
             plain = b0 & 0x03;
             copy = ((b0 & 0x1C) >> 2) + 3;
             distance = ((b0 & 0x60) << 3) + b1 + 1;
             m_ip += 2;
-        } else if (b0 < 0xC0) {
+            break;
+        }
+        case 4:
+        case 5: {
             need<kRoomy>(3);
             const unsigned b1 = m_in[m_ip + 1];
             const unsigned b2 = m_in[m_ip + 2];
@@ -112,7 +121,9 @@ private:
             copy = (b0 & 0x3F) + 4;
             distance = ((b1 & 0x3F) << 8) + b2 + 1;
             m_ip += 3;
-        } else {
+            break;
+        }
+        default: {
             need<kRoomy>(4);
             const unsigned b1 = m_in[m_ip + 1];
             const unsigned b2 = m_in[m_ip + 2];
@@ -121,6 +132,8 @@ private:
             copy = ((b0 & 0x0C) << 6) + b3 + 5;
             distance = ((b0 & 0x10) << 12) + (b1 << 8) + b2 + 1;
             m_ip += 4;
+            break;
+        }
         }
         literals<kRoomy>(plain, kSlack);
         backCopy<kRoomy>(copy, distance);
