@@ -62,35 +62,35 @@ std::vector<PropertySpec> SkinSpec::adultFemaleFullBody()
 
 PropertySpec number(const std::string& name, std::uint32_t value)
 {
-    PropertySpec spec;
-    spec.kind = PropertySpec::Kind::Uint32;
-    spec.name = name;
-    spec.value = value;
-    return spec;
+    PropertySpec recipe;
+    recipe.kind = PropertySpec::Kind::Uint32;
+    recipe.name = name;
+    recipe.value = value;
+    return recipe;
 }
 
-std::string skinPackage(const SkinSpec& spec)
+std::string skinPackage(const SkinSpec& recipe)
 {
     using namespace core::resources;
     PackageBuilder package;
     const std::string group = "7FEFFF43";
-    if (spec.skinDefinition) {
+    if (recipe.skinDefinition) {
         std::vector<ResourceKey> references{key("EBCF3E27", "7FEFFF43", "00000010", "00000000")};
-        if (spec.shapeReference)
-            references.push_back(spec.shape);
+        if (recipe.shapeReference)
+            references.push_back(recipe.shape);
         package.add("AC506764", group, "00000001", writeReferenceList(references));
     }
     int n = 0;
-    for (const auto& texture : spec.textures) {
+    for (const auto& texture : recipe.textures) {
         // A 4 x 4 raw image, enough for a preview of format 1.
         const std::string pixels(4 * 4 * 4, '\x7f');
         package.add("1C4A276C", group, "0000010" + std::to_string(n++),
                     writeTextureResource(texture.name, 4, 4, texture.format, 1, {{TextureImageSpec{0, pixels, {}}}}));
     }
-    for (int m = 0; m < spec.materials; ++m)
-        package.add("49596978", group, "0000020" + std::to_string(m), spec.materialBody);
-    package.add("EBCF3E27", group, "00000010", writeBinaryPropertySet(spec.properties));
-    if (spec.notSkinResource)
+    for (int m = 0; m < recipe.materials; ++m)
+        package.add("49596978", group, "0000020" + std::to_string(m), recipe.materialBody);
+    package.add("EBCF3E27", group, "00000010", writeBinaryPropertySet(recipe.properties));
+    if (recipe.notSkinResource)
         package.add("8C1580B5", group, "00000001", "other");
     return package.build();
 }

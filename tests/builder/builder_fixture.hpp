@@ -56,7 +56,7 @@ struct SkinSpec {
     static std::vector<core::resources::PropertySpec> adultFemaleFullBody();
 };
 /// The bytes of a skin package.
-std::string skinPackage(const SkinSpec& spec);
+std::string skinPackage(const SkinSpec& recipe);
 /// A package holding only the shape and one mesh data resource per body.
 std::string customMeshPackage(const ResourceKey& shape, const std::vector<std::string>& meshBodies,
                               bool compressed = false);

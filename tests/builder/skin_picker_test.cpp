@@ -103,10 +103,10 @@ TEST_F(SkinPickerTest, SelectAcceptsOnlyFullBodySkinsForTeensAndOlder)
         {{number("outfit", 8), number("age", 72)}, ""},
     };
     for (const auto& c : cases) {
-        SkinSpec spec;
-        spec.properties = c.properties;
+        SkinSpec recipe;
+        recipe.properties = c.properties;
         messages.shown.clear();
-        EXPECT_EQ(checkSkinSelection(put(downloads() + "/s.package", skinPackage(spec))), c.refusal.empty());
+        EXPECT_EQ(checkSkinSelection(put(downloads() + "/s.package", skinPackage(recipe))), c.refusal.empty());
         EXPECT_EQ(messages.shown, c.refusal.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.refusal});
     }
 }

@@ -12,16 +12,16 @@ using Parts = ChainParts;
 
 class SkinResolutionTest : public BuilderTest {
 protected:
-    std::string skin(const SkinSpec& spec = {}) { return put(downloads() + "/maid_skin.package", skinPackage(spec)); }
+    std::string skin(const SkinSpec& recipe = {}) { return put(downloads() + "/maid_skin.package", skinPackage(recipe)); }
 };
 
 TEST_F(SkinResolutionTest, GameMeshFillsBoxesAndTemporaryFiles)
 {
     installChain(0);
-    SkinSpec spec;
-    spec.textures = {{"first_txtr", 5}, {"bump_txtr", 6}, {"second_txtr", 1}, {"other_format", 7}};
+    SkinSpec recipe;
+    recipe.textures = {{"first_txtr", 5}, {"bump_txtr", 6}, {"second_txtr", 1}, {"other_format", 7}};
     SkinResolver resolver;
-    resolver.msOpenSkinFile(skin(spec));
+    resolver.msOpenSkinFile(skin(recipe));
 
     EXPECT_TRUE(resolver.succeeded());
     EXPECT_TRUE(messages.shown.empty());
@@ -60,7 +60,7 @@ TEST_F(SkinResolutionTest, EachBrokenLinkStopsWithItsMessage)
 {
     struct Case {
         const char* name;
-        SkinSpec spec;
+        SkinSpec recipe;
         Parts parts;
         std::string message;
     };
@@ -88,7 +88,7 @@ TEST_F(SkinResolutionTest, EachBrokenLinkStopsWithItsMessage)
         installChain(0, defaultChain(), c.parts);
         messages.shown.clear();
         SkinResolver resolver;
-        resolver.msOpenSkinFile(skin(c.spec));
+        resolver.msOpenSkinFile(skin(c.recipe));
         EXPECT_FALSE(resolver.succeeded());
         EXPECT_EQ(messages.shown, std::vector<std::string>{c.message});
         EXPECT_EQ(messages.icons.back(), platform::MessageIcon::Critical);
@@ -100,10 +100,10 @@ TEST_F(SkinResolutionTest, EachBrokenLinkStopsWithItsMessage)
 TEST_F(SkinResolutionTest, TwoMaterialsFailAfterTheMeshWasStored)
 {
     installChain(0);
-    SkinSpec spec;
-    spec.materials = 2;
+    SkinSpec recipe;
+    recipe.materials = 2;
     SkinResolver resolver;
-    resolver.msOpenSkinFile(skin(spec));
+    resolver.msOpenSkinFile(skin(recipe));
     EXPECT_FALSE(resolver.succeeded());
     EXPECT_EQ(messages.shown, std::vector<std::string>{"FATAL ERROR: TXMT NOT FOUND!"});
     EXPECT_EQ(messages.icons.back(), platform::MessageIcon::Exclamation);
@@ -139,12 +139,12 @@ TEST_F(SkinResolutionTest, MissingMeshMarksBoxesAndShowsReload)
 
 TEST_F(SkinResolutionTest, CustomMeshFromDownloads)
 {
-    SkinSpec spec;
-    spec.shape.InstanceID = test_support::storedId("0C0570A1");
+    SkinSpec recipe;
+    recipe.shape.InstanceID = test_support::storedId("0C0570A1");
     const std::string mesh = core::resources::writeGeometryData("customBody", "custom geometry");
-    const std::string meshPackage = put(downloads() + "/Meshes/custom_body.package", customMeshPackage(spec.shape, {mesh}, true));
+    const std::string meshPackage = put(downloads() + "/Meshes/custom_body.package", customMeshPackage(recipe.shape, {mesh}, true));
     SkinResolver resolver;
-    resolver.msOpenSkinFile(skin(spec));
+    resolver.msOpenSkinFile(skin(recipe));
     EXPECT_TRUE(resolver.succeeded());
     EXPECT_TRUE(messages.shown.empty());
     EXPECT_EQ(resolver.boxes().txtMeshPackage, meshPackage);
@@ -202,10 +202,10 @@ TEST_F(SkinValidTest, AgeBitAndExactGenderAgainstTheNpc)
     };
     installChain(0);
     for (const auto& c : cases) {
-        SkinSpec spec;
-        spec.properties = c.properties;
+        SkinSpec recipe;
+        recipe.properties = c.properties;
         SkinResolver resolver;
-        resolver.msOpenSkinFile(skin(spec));
+        resolver.msOpenSkinFile(skin(recipe));
         messages.shown.clear();
         const bool expected = std::string(c.refusal).empty();
         EXPECT_EQ(resolver.mfblnSkinValid(c.npc), expected) << c.npc;

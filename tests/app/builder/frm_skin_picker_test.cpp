@@ -55,9 +55,9 @@ protected:
 
 SkinSpec withProperties(std::vector<core::resources::PropertySpec> properties)
 {
-    SkinSpec spec;
-    spec.properties = std::move(properties);
-    return spec;
+    SkinSpec recipe;
+    recipe.properties = std::move(properties);
+    return recipe;
 }
 
 TEST_F(SkinPickerWindowTest, listsFoldersBreadthFirstAndOnlyQualifyingPackages)
