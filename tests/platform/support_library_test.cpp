@@ -97,6 +97,28 @@ TEST(RefPack, decodesOverlappingCopiesAndStopLiterals)
     EXPECT_EQ(decompress(stored), "abcdcdcdxyz");
 }
 
+TEST(RefPack, repeatsShortPeriodsInLongAndShortCopies)
+{
+    // 8 literals of a pattern with period p, then 4-byte copy commands at
+    // distance p, then a stop: the output is the pattern repeated.
+    for (unsigned period = 1; period <= 7; ++period) {
+        for (unsigned copy : {13u, 1000u, 1028u}) {
+            SCOPED_TRACE("period " + std::to_string(period) + ", copy " + std::to_string(copy));
+            std::string expected;
+            for (unsigned i = 0; i < 8 + 2 * copy; ++i)
+                expected += static_cast<char>('a' + i % period);
+            const unsigned extra = copy - 5;  // 10 bits: two in the first byte, eight in the last
+            std::string copyCommand(1, static_cast<char>(0xC0 | ((extra >> 8) << 2)));
+            copyCommand += '\0';
+            copyCommand += static_cast<char>(period - 1);
+            copyCommand += static_cast<char>(extra & 0xFF);
+            // Two copies: the first lies far from the end of the output, the second reaches it.
+            const std::string commands = "\xE1" + expected.substr(0, 8) + copyCommand + copyCommand + "\xFC";
+            EXPECT_EQ(decompress(storedStream(8 + 2 * copy, commands)), expected);
+        }
+    }
+}
+
 TEST(RefPack, refusesDamagedStreams)
 {
     struct Case {
