@@ -57,20 +57,24 @@ std::string recordBytes(const ReplacementInput& input)
 }
 
 /// Copies the written package to target; a file briefly held by another
-/// program is tried again up to 12 times, 250 ms apart. (msSavePackage)
-void copyWithRetry(const std::string& from, const std::string& target)
+/// program is tried again up to 12 times, 250 ms apart. A failure is reported
+/// under the copy's own name and gives false. (msSavePackage)
+bool copyWithRetry(const std::string& from, const std::string& target)
 {
-    constexpr int kRetries = 12;
-    for (int attempt = 0;; ++attempt) {
-        try {
-            platform::copyFileAtomic(from, target);
-            return;
-        } catch (const platform::RunError& error) {
-            if (error.number() != platform::kPathFileAccess || attempt == kRetries)
-                throw;
+    return platform::guarded("frmCreateNPCpackage", "msSavePackage", false, [&] {
+        glngErrLocation = 1000;
+        constexpr int kRetries = 12;
+        for (int attempt = 0;; ++attempt) {
+            try {
+                platform::copyFileAtomic(from, target);
+                return true;
+            } catch (const platform::RunError& error) {
+                if (error.number() != platform::kPathFileAccess || attempt == kRetries)
+                    throw;
+            }
+            gsWait(250);
         }
-        gsWait(250);
-    }
+    });
 }
 
 SaveOutcome save(SkinResolver& resolver, std::int32_t npcCode, const SaveNameChooser& chooseName)
@@ -112,7 +116,9 @@ SaveOutcome save(SkinResolver& resolver, std::int32_t npcCode, const SaveNameCho
     std::error_code ignored;
     std::filesystem::create_directories(std::filesystem::path(target).parent_path(), ignored);
     // Renamed over any earlier package of that name, never half-written.
-    copyWithRetry(packageTemp, target);
+    // Nothing stored means nothing to offer for the game.
+    if (!copyWithRetry(packageTemp, target))
+        return outcome;
     outcome.stored = true;
     outcome.storedPath = target;
     resolver.clearAfterSave();

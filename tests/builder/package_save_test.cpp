@@ -9,6 +9,7 @@
 #include "core/catalogue/npc_table.hpp"
 #include "core/package/identifiers.hpp"
 #include "core/resources/replacement_record.hpp"
+#include "platform/error_trap.hpp"
 #include "tests/builder/builder_fixture.hpp"
 
 namespace builder_test {
@@ -194,6 +195,27 @@ TEST_F(PackageSaveTest, InstallAndOverwriteQuestions)
             ++files;
         EXPECT_EQ(files, folder == gfstrGetSavePath(0) ? 3u : 1u) << folder;
     }
+}
+
+TEST_F(PackageSaveTest, AFailedStoredCopyIsReportedByTheCopyAndEndsTheSave)
+{
+    SkinResolver resolver;
+    resolver.msOpenSkinFile(skinPath);
+    // The store cannot hold the NPC's folder: the copy finds no folder to write into.
+    std::filesystem::remove_all(programPath + "/storage");
+    put(programPath + "/storage", "not a folder");
+    messages.answers = {Answer::Yes};
+
+    const SaveOutcome outcome = saveAs(resolver, 0, "my maid");
+
+    EXPECT_FALSE(outcome.stored);
+    ASSERT_EQ(traps.size(), 1u);
+    EXPECT_EQ(gstrErrModule, "frmCreateNPCpackage");
+    EXPECT_EQ(gstrErrProcedure, "msSavePackage");
+    EXPECT_EQ(glngErrLocation, 1000);
+    // Nothing was stored, so nothing is offered for the game.
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_FALSE(std::filesystem::exists(dataPath + "/SavedSims/" + gfstrGetFilename(0)));
 }
 
 TEST_F(PackageSaveTest, SavingTwiceChangesOnlyTheCreatedEntry)
