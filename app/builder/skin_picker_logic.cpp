@@ -2,6 +2,10 @@
 
 #include <cmath>
 #include <cstdio>
+#include <set>
+#include <utility>
+
+#include <sys/stat.h>
 
 #include "app/builder/builder_files.hpp"
 #include "core/catalogue/npc_paths.hpp"
@@ -54,13 +58,32 @@ std::vector<std::string> msGetDataFolders(const std::string& basePath)
     std::vector<std::string> folders{"/Downloads", "/SavedSims"};
     platform::guardedVoid(kModule, "msGetDataFolders", [&] {
         glngErrLocation = 1000;
+        // A folder reached again through a link (one back up the tree) is
+        // not listed twice, so a loop of links cannot make the walk endless.
+        std::set<std::pair<dev_t, ino_t>> seen;
+        const auto firstVisit = [&seen](const std::string& native) {
+            struct stat st {};
+            return ::stat(native.c_str(), &st) != 0 || seen.insert({st.st_dev, st.st_ino}).second;
+        };
+        // Both top folders are taken before the walk, so that a link to
+        // SavedSims below Downloads is not walked as a folder of its own.
+        std::vector<std::string> natives;
+        for (const auto& top : folders)
+            natives.push_back(platform::resolvePath(basePath + top));
+        for (auto& native : natives)
+            if (!native.empty() && !firstVisit(native))
+                native.clear();  // SavedSims is Downloads: its folders are listed once
         // Entries appended while walking are walked in turn: breadth-first.
         for (std::size_t j = 0; j < folders.size(); ++j) {
             glngErrLocation = 2000;
-            const auto entries = platform::listFolder(basePath + folders[j], "*", true);
+            const std::string native = j < natives.size() ? natives[j] : platform::resolvePath(basePath + folders[j]);
+            if (native.empty())
+                continue;
+            const auto entries = platform::listFolder(native, "*", true);
             glngErrLocation = 3000;
             for (const auto& entry : entries)
-                if (entry.isDirectory && entry.name != "." && entry.name != "..")
+                if (entry.isDirectory && entry.name != "." && entry.name != ".." &&
+                    firstVisit(native + "/" + entry.name))
                     folders.push_back(folders[j] + "/" + entry.name);
         }
     });

@@ -22,6 +22,19 @@ TEST_F(SkinPickerTest, FoldersBreadthFirstBelowDownloadsAndSavedSims)
                                         "/SavedSims/Old", "/Downloads/Skins/Maids", "/Downloads/Skins/Police"}));
 }
 
+TEST_F(SkinPickerTest, LinksBackUpTheTreeAreWalkedOnce)
+{
+    // Two links back to Downloads would make the walk branch without end;
+    // a link to a folder not yet listed is followed as a folder.
+    std::filesystem::create_directories(downloads() + "/Skins");
+    std::filesystem::create_directories(dataPath + "/Shared");
+    std::filesystem::create_directory_symlink("..", downloads() + "/Skins/up");
+    std::filesystem::create_directory_symlink(".", downloads() + "/here");
+    std::filesystem::create_directory_symlink("../Shared", downloads() + "/Shared");
+    EXPECT_EQ(msGetDataFolders(dataPath),
+              (std::vector<std::string>{"/Downloads", "/SavedSims", "/Downloads/Shared", "/Downloads/Skins"}));
+}
+
 TEST_F(SkinPickerTest, OnlySkinPackagesOfTheFolderItselfQualify)
 {
     SkinSpec withOther;
