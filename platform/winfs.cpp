@@ -266,7 +266,9 @@ void copyFileAtomic(const std::string& from, const std::string& to)
     {
         std::ifstream in(source, std::ios::binary);
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (in && out)
+        // Streaming an empty buffer marks the output failed, so an empty
+        // file is only opened.
+        if (in && out && in.peek() != std::ifstream::traits_type::eof())
             out << in.rdbuf();
         const bool ok = in.good() || in.eof();
         out.flush();

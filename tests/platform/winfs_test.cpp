@@ -134,6 +134,11 @@ TEST(CopyFileAtomic, ReplacesWholeAndKeepsTheTargetsSpelling)
 
     platform::copyFileAtomic(dir.file("src.package"), dir.file("SavedSims/Fresh.package"));
     EXPECT_EQ(test_support::readFile(dir.file("SavedSims/Fresh.package")), "new contents");
+
+    // An empty file is copied as one, not refused as unreadable.
+    touch(dir.file("empty.package"), "");
+    platform::copyFileAtomic(dir.file("empty.package"), dir.file("SavedSims/Fresh.package"));
+    EXPECT_EQ(test_support::readFile(dir.file("SavedSims/Fresh.package")), "");
 }
 
 TEST(CopyFileAtomic, RefusesWhatWindowsRefuses)
