@@ -1,7 +1,12 @@
 // preview PACKAGE -o OUT.bmp: the package's first previewable texture as a
 // 24-bit bitmap.
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <iostream>
+#include <system_error>
 
 #include "command_registry.hpp"
 #include "core/package/decompress_file.hpp"
@@ -32,7 +37,16 @@ int runPreview(const cli::Arguments& args)
     for (const PackageResource& texture : textures)
         bodies.push_back(gfstrDecompressFile(texture.Data));
 
-    const std::string ddsPath = outPath + ".dds";
+    // The intermediate DDS file is our own temporary file, never a name
+    // beside OUT that may belong to the user.
+    std::error_code error;
+    std::string ddsPath = (std::filesystem::temp_directory_path(error) / "gladewick-preview-XXXXXX").string();
+    const int ddsFile = ::mkstemp(ddsPath.data());
+    if (ddsFile < 0) {
+        std::cerr << "cannot create a temporary file for the preview\n";
+        return cli::kExitProblem;
+    }
+    ::close(ddsFile);
     const bool written = core::resources::exportTexturePreview(bodies, ddsPath, outPath);
     std::remove(ddsPath.c_str());
     if (!written) {

@@ -117,8 +117,10 @@ TEST_F(ResourcesCliTest, PreviewWritesTheFirstPreviewableTexture)
         .add("1C4A276C", "1C0532FA", "00000002",
              writeTextureResource("dxt5", 8, 8, kTextureDxt5, 1, {{{0, dxtImage("DXT5", 2, 2, kRed565, kBlue565), ""}}}), true)
         .writeTo(path);
+    test_support::writeFile(dir.file("out.bmp.dds"), "the user's own file");
     const Result run = cli("preview " + path + " -o out.bmp");
     ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(readFile(dir.file("out.bmp.dds")), "the user's own file");  // only OUT is written
     const std::string bmp = readFile(dir.file("out.bmp"));
     EXPECT_EQ(bitmapPixel(bmp, 0, 0), kRed);
     EXPECT_EQ(bitmapPixel(bmp, 0, 7), kBlue);
