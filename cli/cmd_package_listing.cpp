@@ -9,7 +9,7 @@
 #include "core/package/decompress_file.hpp"
 #include "core/package/identifiers.hpp"
 #include "core/package/package.hpp"
-#include "inspect_decode.hpp"
+#include "resource_decoding.hpp"
 #include "package_arguments.hpp"
 #include "platform/error_trap.hpp"
 #include "platform/support_library.hpp"

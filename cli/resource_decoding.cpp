@@ -1,4 +1,4 @@
-#include "inspect_decode.hpp"
+#include "resource_decoding.hpp"
 
 #include <cctype>
 
