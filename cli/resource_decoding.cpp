@@ -1,6 +1,5 @@
 #include "resource_decoding.hpp"
 
-#include <cctype>
 
 #include "app/builder/skin_resolution.hpp"
 #include "cli_messages.hpp"
@@ -11,6 +10,7 @@
 #include "core/resources/replacement_record.hpp"
 #include "core/resources/scenegraph.hpp"
 #include "core/resources/texture.hpp"
+#include "platform/ascii_case.hpp"
 #include "platform/error_trap.hpp"
 #include "platform/message_service.hpp"
 
@@ -37,13 +37,6 @@ std::string text(const std::string& bytes)
     return out;
 }
 
-std::string upper(std::string digits)
-{
-    for (char& c : digits)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return digits;
-}
-
 json propertySet(const std::string& body)
 {
     PropertySet set;
@@ -52,7 +45,7 @@ json propertySet(const std::string& body)
     json properties = json::array();
     for (const Property& p : set.Properties)
         properties.push_back({{"name", text(p.Name)},
-                              {"type", xml ? text(upper(p.DataType)) : idToText(p.DataType)},
+                              {"type", xml ? text(platform::asciiUpper(p.DataType)) : idToText(p.DataType)},
                               {"text", text(p.Text)},
                               {"number", p.Number}});
     return {{"properties", properties}};

@@ -1,6 +1,5 @@
 #include "demo/demo_ids.hpp"
 
-#include <cctype>
 #include <filesystem>
 
 #include "core/package/binary_support.hpp"
@@ -10,13 +9,6 @@
 #include "platform/error_trap.hpp"
 
 namespace demo {
-
-std::string lowerCase(std::string text)
-{
-    for (char& c : text)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
 
 std::string idFromName(const std::string& name)
 {

@@ -13,8 +13,6 @@ namespace demo {
 /// The group of the game's own resources, and of the demo's.
 inline constexpr const char* kGameGroup = "1C0532FA";
 
-/// The text in lower case (ASCII).
-std::string lowerCase(std::string text);
 /// 32-bit FNV-1a of the text, in stored form; never zero.
 std::string idFromName(const std::string& name);
 /// A key of the given type (8 hex digits) with stored-form ids.

@@ -8,6 +8,7 @@
 #include "demo/demo_ids.hpp"
 #include "demo/game_meshes.hpp"
 #include "demo/uniform_picture.hpp"
+#include "platform/ascii_case.hpp"
 
 namespace demo {
 namespace {
@@ -210,7 +211,7 @@ void addDemoSkins(DemoEnvironment& environment, bool writeFiles)
         skin.compressed = recipe.storage != Storage::Plain;
         skin.textureFormat = recipe.textureFormat;
         skin.pickable = recipe.outfit == 8 && recipe.age != 1 && recipe.age != 2 && recipe.age != 32;
-        skin.textureName = "##0x1c0532fa!" + lowerCase(recipe.key) + "~stdMatBaseTextureName_txtr";
+        skin.textureName = "##0x1c0532fa!" + platform::asciiLower(recipe.key) + "~stdMatBaseTextureName_txtr";
 
         const DemoMesh* gameMesh = nullptr;
         for (const DemoMesh& mesh : environment.meshes)
@@ -251,7 +252,7 @@ void addDemoSkins(DemoEnvironment& environment, bool writeFiles)
         writeDemoPackage(skin.path, {
             {properties, propertySetBody(recipe), some},
             {definition, core::resources::writeReferenceList(references, 2), all},
-            {material, materialDefinition("##0x1c0532fa!" + lowerCase(recipe.key) + "_txmt", skin.textureName), all},
+            {material, materialDefinition("##0x1c0532fa!" + platform::asciiLower(recipe.key) + "_txmt", skin.textureName), all},
             {texture, textureBody(recipe, skin.textureName), some},
         });
     }

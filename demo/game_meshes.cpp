@@ -6,6 +6,7 @@
 #include "core/package/binary_support.hpp"
 #include "core/package/identifiers.hpp"
 #include "core/resources/resource_writers.hpp"
+#include "platform/ascii_case.hpp"
 
 namespace demo {
 namespace {
@@ -79,17 +80,17 @@ DemoMesh describeMesh(const MeshSpec& recipe)
     // The shape spells the node name as written; the name map in lower case,
     // as resolution matches them without regard to case.
     mesh.nodeName = stem + "_tslocator_gmnd";
-    mesh.shape = makeKey(kShapeType, group, idFromName(lowerCase(recipe.meshName) + "_shpe"),
-                         idFromName(lowerCase(stem) + "_shpe_resource"));
-    mesh.node = makeKey(kNodeType, group, idFromName(lowerCase(mesh.nodeName)),
-                        idFromName(lowerCase(mesh.nodeName) + "_resource"));
+    mesh.shape = makeKey(kShapeType, group, idFromName(platform::asciiLower(recipe.meshName) + "_shpe"),
+                         idFromName(platform::asciiLower(stem) + "_shpe_resource"));
+    mesh.node = makeKey(kNodeType, group, idFromName(platform::asciiLower(mesh.nodeName)),
+                        idFromName(platform::asciiLower(mesh.nodeName) + "_resource"));
     if (recipe.npcCode >= 0) {
         core::catalogue::loadCatalogue();
         const NpcResourceIDs& ids = gudtMeshIDs.at(static_cast<std::size_t>(recipe.npcCode) + 1);
         mesh.meshData = keyFromText(kMeshDataType, ids.GroupID, ids.InstanceID, ids.ResourceID);
     } else {
-        mesh.meshData = makeKey(kMeshDataType, group, idFromName(lowerCase(mesh.meshName) + "_gmdc"),
-                                idFromName(lowerCase(mesh.meshName) + "_gmdc_resource"));
+        mesh.meshData = makeKey(kMeshDataType, group, idFromName(platform::asciiLower(mesh.meshName) + "_gmdc"),
+                                idFromName(platform::asciiLower(mesh.meshName) + "_gmdc_resource"));
     }
     return mesh;
 }
@@ -98,7 +99,7 @@ MeshResources meshResources(const DemoMesh& mesh)
 {
     using namespace core::resources;
     MeshResources resources;
-    resources.shape = {mesh.shape, writeShapeResource(lowerCase(mesh.meshName) + "_shpe", {mesh.nodeName})};
+    resources.shape = {mesh.shape, writeShapeResource(platform::asciiLower(mesh.meshName) + "_shpe", {mesh.nodeName})};
     resources.node = {mesh.node, writeGeometricNode(mesh.nodeName, mesh.meshData)};
     resources.meshData = {mesh.meshData, writeGeometryData(mesh.meshName, boxGeometry(mesh.meshName))};
     return resources;
@@ -138,7 +139,7 @@ void writeGameMeshPackages(const std::string& sims2Path, const std::string& univ
             shapes.push_back(resources.shape);
             nodes.push_back(resources.node);
             meshData.push_back(resources.meshData);
-            nameMap.push_back({mesh.node.GroupID, mesh.node.InstanceID, lowerCase(mesh.nodeName)});
+            nameMap.push_back({mesh.node.GroupID, mesh.node.InstanceID, platform::asciiLower(mesh.nodeName)});
             ++count;
         }
         // The name map comes after the nodes it names, compressed in the expansions.

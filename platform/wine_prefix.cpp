@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/ascii_case.hpp"
 #include "platform/winfs.hpp"
 
 namespace fs = std::filesystem;
@@ -34,14 +35,6 @@ std::vector<std::string> components(const std::string& path)
     return parts;
 }
 
-std::string upperAscii(std::string text)
-{
-    for (char& c : text)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    return text;
-}
-
 bool fitsEightDotThree(const std::string& name)
 {
     const std::size_t dot = name.find('.');
@@ -63,8 +56,8 @@ std::string matchShortName(const std::string& folder, const std::string& shortNa
     if (numberText.empty() || numberText.size() > 6 || numberText.find_first_not_of("0123456789") != std::string::npos)
         return {};
     const int number = std::stoi(numberText);
-    const std::string stem = upperAscii(shortName.substr(0, tilde));
-    const std::string ext = dot == std::string::npos ? "" : upperAscii(shortName.substr(dot + 1));
+    const std::string stem = asciiUpper(shortName.substr(0, tilde));
+    const std::string ext = dot == std::string::npos ? "" : asciiUpper(shortName.substr(dot + 1));
     int seen = 0;
     for (const auto& entry : listFolder(folder, "*", true)) {
         if (fitsEightDotThree(entry.name))
@@ -73,10 +66,10 @@ std::string matchShortName(const std::string& folder, const std::string& shortNa
         std::string base = lastDot == std::string::npos || lastDot == 0 ? entry.name : entry.name.substr(0, lastDot);
         std::string entryExt = lastDot == std::string::npos || lastDot == 0 ? "" : entry.name.substr(lastDot + 1);
         std::string squeezed;
-        for (char c : upperAscii(base))
+        for (char c : asciiUpper(base))
             if (c != ' ' && c != '.')
                 squeezed += c;
-        entryExt = upperAscii(entryExt).substr(0, 3);
+        entryExt = asciiUpper(entryExt).substr(0, 3);
         if (squeezed.rfind(stem, 0) == 0 && entryExt == ext && ++seen == number)
             return (folder == "/" ? "" : folder) + "/" + entry.name;
     }
@@ -135,7 +128,7 @@ std::string WinePrefix::nativePath(const std::string& windowsPath) const
 {
     if (windowsPath.size() < 2 || windowsPath[1] != ':' || !std::isalpha(static_cast<unsigned char>(windowsPath[0])))
         return {};
-    const char drive = static_cast<char>(std::tolower(static_cast<unsigned char>(windowsPath[0])));
+    const char drive = asciiLower(windowsPath[0]);
     std::string current = resolvePath(m_folder + "/dosdevices/" + drive + ":");
     if (current.empty() && drive == 'c')
         current = resolvePath(m_folder + "/drive_c");

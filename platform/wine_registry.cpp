@@ -4,24 +4,17 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/ascii_case.hpp"
 #include "platform/error_trap.hpp"
 
 namespace platform {
 namespace {
 
-std::string lowerAscii(std::string text)
-{
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return text;
-}
-
 // "Software\\EA GAMES\\" and "software\ea games" name the same key.
 std::string normalKey(const std::string& path)
 {
     std::string out;
-    for (char c : lowerAscii(path)) {
+    for (char c : asciiLower(path)) {
         if (c == '\\' && (out.empty() || out.back() == '\\'))
             continue;
         out += c;
@@ -257,7 +250,7 @@ std::optional<RegistryFile::StringValue> RegistryFile::stringValue(const std::st
     const auto key = m_sections.find(normalKey(keyPath));
     if (key == m_sections.end())
         return std::nullopt;
-    const std::string wanted = lowerAscii(name);
+    const std::string wanted = asciiLower(name);
     std::optional<std::u16string> found;  // the last line for the name counts, as when Wine loads it
     bool foundAny = false;
     for (const Section& section : key->second) {
@@ -274,7 +267,7 @@ std::optional<RegistryFile::StringValue> RegistryFile::stringValue(const std::st
                 const auto quotedName = readQuoted(line, at, '"');
                 if (!quotedName)
                     continue;
-                valueName = lowerAscii(toUtf8(*quotedName));
+                valueName = asciiLower(toUtf8(*quotedName));
             }
             if (valueName != wanted || at >= line.size() || line[at] != '=')
                 continue;

@@ -13,6 +13,7 @@
 #include <system_error>
 #include <utility>
 
+#include "platform/ascii_case.hpp"
 #include "platform/error_trap.hpp"
 
 namespace fs = std::filesystem;
@@ -20,15 +21,13 @@ namespace fs = std::filesystem;
 namespace platform {
 namespace {
 
-char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
 bool isHidden(const std::string& name) { return !name.empty() && name.front() == '.'; }
 
 // NTFS orders names by their upper-case form (so "_" sorts after letters).
 bool ntfsLess(const std::string& a, const std::string& b)
 {
     const auto cmp = [](char x, char y) {
-        return static_cast<unsigned char>(upper(x)) < static_cast<unsigned char>(upper(y));
+        return static_cast<unsigned char>(asciiUpper(x)) < static_cast<unsigned char>(asciiUpper(y));
     };
     if (std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), cmp))
         return true;
@@ -75,7 +74,7 @@ bool nameMatches(const std::string& pattern, const std::string& name)
         const std::size_t tail = pattern.size() - 1;
         return name.size() >= tail &&
                std::equal(pattern.begin() + 1, pattern.end(), name.end() - static_cast<std::ptrdiff_t>(tail),
-                          [](char x, char y) { return upper(x) == upper(y); });
+                          [](char x, char y) { return asciiUpper(x) == asciiUpper(y); });
     }
     return wildcardMatch(pattern, name);
 }
@@ -115,10 +114,7 @@ std::vector<DirEntry> listNativeFolder(const std::string& native, const std::str
         bool isFile = false;
         entryKind(native, *entry, isDir, isFile);
         if (isDir ? includeDirectories : isFile) {
-            std::string key = name;
-            for (char& c : key)
-                c = upper(c);
-            keys.push_back(std::move(key));
+            keys.push_back(asciiUpper(name));
             found.push_back({std::move(name), isDir});
         }
     }
@@ -150,7 +146,7 @@ std::string tempNameBeside(const std::string& folder, const std::string& name)
 bool equalsIgnoreCase(const std::string& a, const std::string& b)
 {
     return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return upper(x) == upper(y); });
+           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return asciiUpper(x) == asciiUpper(y); });
 }
 
 bool wildcardMatch(const std::string& pattern, const std::string& name)
@@ -161,7 +157,7 @@ bool wildcardMatch(const std::string& pattern, const std::string& name)
     // Greedy match with one backtrack point: linear-ish, never exponential.
     std::size_t p = 0, n = 0, starP = std::string::npos, starN = 0;
     while (n < name.size()) {
-        if (p < pattern.size() && (pattern[p] == '?' || upper(pattern[p]) == upper(name[n]))) {
+        if (p < pattern.size() && (pattern[p] == '?' || asciiUpper(pattern[p]) == asciiUpper(name[n]))) {
             ++p;
             ++n;
         } else if (p < pattern.size() && pattern[p] == '*') {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <charconv>
 #include <filesystem>
 #include <system_error>
@@ -12,6 +11,7 @@
 #include "core/catalogue/npc_table.hpp"
 #include "core/package/identifiers.hpp"
 #include "core/package/package.hpp"
+#include "platform/ascii_case.hpp"
 #include "platform/error_trap.hpp"
 #include "platform/game_folders.hpp"
 #include "platform/program_folder.hpp"
@@ -21,13 +21,6 @@
 
 namespace app::shell {
 namespace {
-
-std::string upperAscii(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return text;
-}
 
 void makeSavedSimsFolder()
 {
@@ -62,7 +55,7 @@ std::string shortestNumberText(double value)
 // characters are all refused.
 bool programInDataFolder(const std::string& programFolder, const std::string& dataPath)
 {
-    return upperAscii(programFolder.substr(0, dataPath.size())) == upperAscii(dataPath);
+    return platform::asciiUpper(programFolder.substr(0, dataPath.size())) == platform::asciiUpper(dataPath);
 }
 
 std::string obsoleteSupportText(double found)

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "core/catalogue/npc_table.hpp"
+#include "platform/ascii_case.hpp"
 #include "platform/error_trap.hpp"
 #include "platform/program_folder.hpp"
 #include "platform/winfs.hpp"
@@ -33,17 +34,9 @@ std::string underscoredName(std::int32_t npcCode)
     return name;
 }
 
-std::string lowerCase(std::string text)
-{
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return text;
-}
-
 std::string storagePath(std::int32_t npcCode)
 {
-    return platform::programFolder() + "/storage/" + lowerCase(underscoredName(npcCode));
+    return platform::programFolder() + "/storage/" + platform::asciiLower(underscoredName(npcCode));
 }
 
 // Creates the folder unless some entry of that name is already there.
