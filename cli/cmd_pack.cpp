@@ -1,13 +1,13 @@
 // gladewick-cli pack: builds a package with the default header from files,
 // one resource per TYPE:GROUP:INSTANCE:RESOURCE=FILE, stored as they are.
 #include <charconv>
-#include <fstream>
 #include <iostream>
 #include <sstream>
 
 #include "command_registry.hpp"
 #include "core/package/package.hpp"
 #include "package_arguments.hpp"
+#include "platform/winfs.hpp"
 
 namespace cli {
 namespace {
@@ -61,14 +61,12 @@ int runPack(const Arguments& args)
         throw UsageError{"no output package given"};
 
     for (const ResourceSpec& item : specs) {
-        std::ifstream in(item.file, std::ios::binary);
-        std::ostringstream body;
-        body << in.rdbuf();
-        if (!isPlainFile(item.file) || !in) {
+        const std::optional<std::string> body = platform::readFileBytes(item.file);
+        if (!isPlainFile(item.file) || !body) {
             std::cerr << "Cannot read " << item.file << '\n';
             return kExitProblem;
         }
-        package.Resources.push_back({item.type, item.group, item.instance, item.resource, body.str(), 0});
+        package.Resources.push_back({item.type, item.group, item.instance, item.resource, *body, 0});
     }
     gsSavePackageFileNoCompB(out, package);  // failures go to the error trap
     std::cout << "Wrote " << out << ": " << package.Resources.size() << " resources\n";

@@ -1,13 +1,12 @@
 #include "platform/dds_convert.hpp"
 
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 
 #include <squish.h>
 
 #include "platform/bitmap_file.hpp"
 #include "platform/error_trap.hpp"
+#include "platform/winfs.hpp"
 
 namespace {
 constexpr std::size_t kDdsHeaderBytes = 128;
@@ -74,8 +73,7 @@ bool decodeDds(const std::string& dds, std::int32_t& width, std::int32_t& height
 
 void gsConvertDDStoBMP(void* /*pictureControl*/, const std::string& ddsPath, const std::string& bmpPath)
 {
-    std::ifstream in(ddsPath, std::ios::binary);
-    const std::string dds(in ? std::string(std::istreambuf_iterator<char>(in), {}) : std::string());
+    const std::string dds = platform::readFileBytes(ddsPath).value_or(std::string());
     std::int32_t width = 0, height = 0;
     std::string pixels;
     if (!decodeDds(dds, width, height, pixels)) {

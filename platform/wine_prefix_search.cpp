@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <set>
 #include <sstream>
 #include <system_error>
@@ -22,10 +21,7 @@ std::string readSmallFile(const std::string& path)
     const auto size = fs::file_size(path, ec);
     if (ec || size > kLimit)
         return {};
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return readFileBytes(path).value_or(std::string());
 }
 
 std::string envText(const char* name)

@@ -1,11 +1,10 @@
 #include "wine_registry.hpp"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
 #include "platform/ascii_case.hpp"
 #include "platform/error_trap.hpp"
+#include "platform/winfs.hpp"
 
 namespace platform {
 namespace {
@@ -177,12 +176,8 @@ std::string trimLeft(const std::string& text)
 
 RegistryFile RegistryFile::load(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return {};
-    std::ostringstream text;
-    text << in.rdbuf();
-    return parse(text.str());
+    const std::optional<std::string> text = readFileBytes(path);
+    return text ? parse(*text) : RegistryFile{};
 }
 
 namespace {

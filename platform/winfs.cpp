@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <random>
 #include <set>
 #include <system_error>
@@ -142,6 +143,17 @@ std::string tempNameBeside(const std::string& folder, const std::string& name)
 }
 
 } // namespace
+
+std::optional<std::string> readFileBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return std::nullopt;
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad())
+        return std::nullopt;
+    return bytes;
+}
 
 bool equalsIgnoreCase(const std::string& a, const std::string& b)
 {

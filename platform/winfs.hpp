@@ -6,6 +6,7 @@
 // permission. Paths are native text; "\" in a path taken from the game's or
 // the user's data is treated as "/".
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,8 @@ bool fileExists(const std::string& path);
 bool entryExists(const std::string& path);
 /// Gives back the owner's write permission.
 void clearAttributes(const std::string& path);
+/// The whole contents of a file, or nothing when it cannot be opened or read.
+std::optional<std::string> readFileBytes(const std::string& path);
 /// Copies a file whole: to a temporary name beside the target, then renamed
 /// over it, so the target is never left half-written. Throws RunError.
 void copyFileAtomic(const std::string& from, const std::string& to);
