@@ -1,13 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "platform/error_report.hpp"
 #include "platform/error_trap.hpp"
 #include "platform/game_folders.hpp"
 #include "platform/program_folder.hpp"
+#include "tests/support/temp_dir.hpp"
 
 namespace {
 struct ErrorReportTest : ::testing::Test {
@@ -30,14 +29,6 @@ struct ErrorReportTest : ::testing::Test {
     }
     void TearDown() override { std::filesystem::remove_all(folder); }
 };
-
-std::string slurp(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
 } // namespace
 
 TEST_F(ErrorReportTest, hasThirteenLinesWithoutAdditionalData)
@@ -64,7 +55,7 @@ TEST_F(ErrorReportTest, logHoldsOnlyTheLatestReportPlusCrLf)
     gstrErrDescription = "second";
     const std::string report = platform::composeErrorReport();
     ASSERT_TRUE(platform::writeErrorLog(report));
-    EXPECT_EQ(slurp(folder / "errorlog.txt"), report + "\r\n");
+    EXPECT_EQ(test_support::readFile((folder / "errorlog.txt").string()), report + "\r\n");
 }
 
 TEST(ErrorTrap, guardedReportsRunErrorAndReturnsFallback)
