@@ -293,6 +293,14 @@ void copyFileAtomic(const std::string& from, const std::string& to)
     }
 }
 
+std::optional<bool> FolderVisits::firstVisit(const std::string& nativeFolder)
+{
+    struct stat st {};
+    if (::stat(nativeFolder.c_str(), &st) != 0)
+        return std::nullopt;
+    return m_seen.insert({st.st_dev, st.st_ino}).second;
+}
+
 std::int32_t findFiles(const std::string& root, const std::string& pattern, std::vector<std::string>& results)
 {
     glngErrLocation = 1000;
@@ -307,11 +315,8 @@ std::int32_t findFiles(const std::string& root, const std::string& pattern, std:
     glngErrLocation = 2000;
     // A folder reached twice (a link back up the tree) is searched once, so
     // a loop of links cannot make the search run forever.
-    std::set<std::pair<dev_t, ino_t>> seen;
-    const auto firstVisit = [&seen](const std::string& folder) {
-        struct stat st {};
-        return ::stat(folder.c_str(), &st) == 0 && seen.insert({st.st_dev, st.st_ino}).second;
-    };
+    FolderVisits visits;
+    const auto firstVisit = [&visits](const std::string& folder) { return visits.firstVisit(folder).value_or(false); };
     const auto prefixOf = [](const std::string& folder) { return folder == "/" ? folder : folder + "/"; };
     std::vector<std::string> folders;
     // Each folder is listed once; its files are picked from the same listing.

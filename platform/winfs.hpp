@@ -7,6 +7,8 @@
 // the user's data is treated as "/".
 #include <cstdint>
 #include <optional>
+#include <set>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -41,6 +43,18 @@ std::optional<std::string> readFileBytes(const std::string& path);
 /// Copies a file whole: to a temporary name beside the target, then renamed
 /// over it, so the target is never left half-written. Throws RunError.
 void copyFileAtomic(const std::string& from, const std::string& to);
+
+/// Remembers the folders a walk has been to, by device and inode, so a link
+/// back up the tree (a loop) is walked once.
+class FolderVisits {
+public:
+    /// true the first time a folder is met, false after; nothing when the
+    /// folder cannot be looked at.
+    std::optional<bool> firstVisit(const std::string& nativeFolder);
+
+private:
+    std::set<std::pair<unsigned long long, unsigned long long>> m_seen;
+};
 
 /// Breadth-first search below root; appends full paths of files matching
 /// pattern to results and returns how many were found.

@@ -2,10 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
-#include <set>
 #include <utility>
-
-#include <sys/stat.h>
 
 #include "app/builder/builder_files.hpp"
 #include "core/catalogue/npc_paths.hpp"
@@ -60,11 +57,8 @@ std::vector<std::string> msGetDataFolders(const std::string& basePath)
         glngErrLocation = 1000;
         // A folder reached again through a link (one back up the tree) is
         // not listed twice, so a loop of links cannot make the walk endless.
-        std::set<std::pair<dev_t, ino_t>> seen;
-        const auto firstVisit = [&seen](const std::string& native) {
-            struct stat st {};
-            return ::stat(native.c_str(), &st) != 0 || seen.insert({st.st_dev, st.st_ino}).second;
-        };
+        platform::FolderVisits visits;
+        const auto firstVisit = [&visits](const std::string& native) { return visits.firstVisit(native).value_or(true); };
         // Both top folders are taken before the walk, so that a link to
         // SavedSims below Downloads is not walked as a folder of its own.
         std::vector<std::string> natives;
