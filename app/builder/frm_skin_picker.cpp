@@ -8,6 +8,7 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 #include "app/builder/builder_pictures.hpp"
@@ -125,6 +126,9 @@ void frmSkinPicker::Form_Activate()
         m_basePath = gstrDataPath;
         m_folderList = msGetDataFolders(m_basePath);
         msFillFolderList();
+        // "\Downloads" is chosen and listed at once, so that the row the
+        // list shows as current is the folder whose files are listed.
+        m_lstFolders->setCurrentRow(0);
     });
 }
 
@@ -137,6 +141,8 @@ void frmSkinPicker::msFillFolderList()
 
 void frmSkinPicker::msShowFileList()
 {
+    // Emptying the list deselects its old row; that is not a click on it.
+    const QSignalBlocker quiet(m_lstFiles);
     m_lstFiles->clear();
     if (m_fileList.empty())
         m_lstFiles->addItem(QString());  // a folder without skins shows one empty row
@@ -148,25 +154,28 @@ void frmSkinPicker::lstFolders_Click()
 {
     platform::guardedVoid(kModule, "lstFolders_Click", [&] {
         glngErrLocation = 1000;
+        const QListWidgetItem* item = m_lstFolders->currentItem();
         const int row = m_lstFolders->currentRow();
-        if (row < 0 || row >= static_cast<int>(m_folderList.size()))
+        if (!item || !item->isSelected() || row >= static_cast<int>(m_folderList.size()))
             return;
         m_picPreview->canvas().fill(Qt::black);
         m_picPreview->update();
         Hourglass hourglass;
         repaint();
-        m_fileList = msGetPackageFiles(m_basePath + m_folderList[static_cast<std::size_t>(row)]);
+        m_listedFolder = m_folderList[static_cast<std::size_t>(row)];
+        m_fileList = msGetPackageFiles(m_basePath + m_listedFolder);
         msShowFileList();
     });
 }
 
 std::string frmSkinPicker::selectedPackagePath() const
 {
-    const int folderRow = m_lstFolders->currentRow();
+    // The file rows belong to the folder they were listed from, whatever row
+    // of the folder list is current meanwhile.
     const QListWidgetItem* file = m_lstFiles->currentItem();
-    if (folderRow < 0 || folderRow >= static_cast<int>(m_folderList.size()) || !file || file->text().isEmpty())
+    if (m_listedFolder.empty() || !file || !file->isSelected() || file->text().isEmpty())
         return {};
-    return m_basePath + m_folderList[static_cast<std::size_t>(folderRow)] + "/" + file->text().toStdString();
+    return m_basePath + m_listedFolder + "/" + file->text().toStdString();
 }
 
 void frmSkinPicker::lstFiles_Click()

@@ -58,6 +58,7 @@ private:
 
     std::string m_basePath;
     std::vector<std::string> m_folderList;
+    std::string m_listedFolder;  // the folder entry whose packages lstFiles shows
     std::vector<std::string> m_fileList;
     std::string m_selectedFileName;
     bool m_loaded = false;

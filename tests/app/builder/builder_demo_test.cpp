@@ -18,6 +18,7 @@
 #include "core/catalogue/npc_paths.hpp"
 #include "demo/demo_environment.hpp"
 #include "platform/game_folders.hpp"
+#include "tests/app/builder/demo_game_fixture.hpp"
 #include "tests/app/builder/modal_driver.hpp"
 #include "tests/app/builder/picker_driver.hpp"
 #include "tests/app/builder/screenshot.hpp"
@@ -29,24 +30,7 @@ namespace {
 using app::builder::frmSaveFilename;
 using app::builder::frmSkinPicker;
 
-class BuilderOnDemoGame : public builder_test::BuilderTest {
-protected:
-    void SetUp() override
-    {
-        BuilderTest::SetUp();
-        game = demo::writeDemoEnvironment(dir.file("demo"));
-        gstrSims2Path = game.sims2Path;
-        gstrUniversityPath = game.universityPath;
-        gstrNightlifePath = game.nightlifePath;
-        gstrDocumentsPath = game.documentsPath;
-        gstrDataPath = game.dataPath;
-        app::shell::loadGamePackages([](int) {});
-        platform::setMessageService(&scripted);
-    }
-
-    demo::DemoEnvironment game;
-    tests::ScriptedMessages scripted;
-};
+using tests::BuilderOnDemoGame;
 
 TEST_F(BuilderOnDemoGame, demoMaidSkinBecomesTheFemaleMaidsReplacement)
 {
