@@ -1,7 +1,11 @@
 #include "builder_cli.hpp"
 
+#include <iostream>
+
 #include "app/shell/startup.hpp"
+#include "app/shell/startup_help.hpp"
 #include "platform/message_service.hpp"
+#include "platform/program_folder.hpp"
 
 namespace cli {
 
@@ -9,6 +13,10 @@ bool startBuilder()
 {
     if (const auto fatal = app::shell::startWithoutWindows()) {
         platform::messages().message("Fatal Error", *fatal, platform::MessageIcon::Critical);
+        // What was tried and what to do, right after the message.
+        if (const std::string details = app::shell::startupFatalDetail(*fatal, platform::programFolder());
+            !details.empty())
+            std::cout << details << std::endl;
         return false;
     }
     return true;

@@ -15,6 +15,15 @@ public:
     virtual ~MessageService() = default;
     /// A box with one OK button.
     virtual void message(const std::string& title, const std::string& text, MessageIcon icon) = 0;
+    /// A box with one OK button and further detail the user can unfold.
+    /// Services without such a box show the text alone; callers that must
+    /// not lose the detail print it themselves.
+    virtual void messageWithDetails(const std::string& title, const std::string& text, const std::string& details,
+                                    MessageIcon icon)
+    {
+        (void)details;
+        message(title, text, icon);
+    }
     /// A Yes/No box (question icon).
     virtual Answer askYesNo(const std::string& title, const std::string& text) = 0;
     /// File dialogs; empty when the user cancels. A service that offers no

@@ -69,6 +69,11 @@ frmCreateNPCpackage::frmCreateNPCpackage(platform::MessageService& messages, QWi
     m_txtAge = infoBox("txtAge", this);
     m_cmdInfo = button({}, "cmdInfo", this);
     m_cmdInfo->setToolTip(QStringLiteral("NPC Specific Information"));
+    m_cmdInfo->setAccessibleName(QStringLiteral("NPC Specific Information"));
+    // The button keeps its place while hidden, so the window never changes size.
+    QSizePolicy infoPolicy = m_cmdInfo->sizePolicy();
+    infoPolicy.setRetainSizeWhenHidden(true);
+    m_cmdInfo->setSizePolicy(infoPolicy);
     m_cmdInfo->setIcon(QIcon(QPixmap::fromImage(noInfoPicture())));
     m_cmdInfo->setIconSize(noInfoPicture().size());
     m_cmdInfo->setFlat(true);
@@ -89,33 +94,48 @@ frmCreateNPCpackage::frmCreateNPCpackage(platform::MessageService& messages, QWi
     m_selector->setFocusSink(m_cmdFocus);
     for (QPushButton* small : {m_cmdOpenSkinFile, m_cmdOpenMeshFile, m_cmdOpenTexture})
         small->setFixedWidth(32);
+    // Choosing a texture or a mesh file directly was never offered: shown, but disabled.
+    m_cmdOpenMeshFile->setEnabled(false);
+    m_cmdOpenTexture->setEnabled(false);
+    const std::pair<QPushButton*, const char*> ellipsisNames[] = {{m_cmdOpenSkinFile, "Choose the skin package"},
+                                                                    {m_cmdOpenMeshFile, "Choose a mesh package"},
+                                                                    {m_cmdOpenTexture, "Choose a texture"}};
+    for (const auto& [ellipsis, name] : ellipsisNames) {
+        ellipsis->setAccessibleName(QLatin1String(name));
+        ellipsis->setToolTip(QLatin1String(name));
+    }
 
     auto* grid = new QGridLayout;
-    auto label = [this](const char* text) { return new QLabel(QLatin1String(text), this); };
-    grid->addWidget(label("Selected NPC"), 0, 0);
+    // Each label names its box, also for screen readers.
+    auto label = [this](const char* text, QWidget* box = nullptr) {
+        auto* l = new QLabel(QLatin1String(text), this);
+        l->setBuddy(box);
+        return l;
+    };
+    grid->addWidget(label("Selected NPC", m_selector->nameBox()), 0, 0);
     grid->addWidget(m_selector->nameBox(), 0, 1);
     auto* age = new QHBoxLayout;
-    age->addWidget(label("NPC's Age"));
+    age->addWidget(label("NPC's Age", m_txtAge));
     age->addWidget(m_txtAge);
     age->addWidget(m_cmdInfo);
     grid->addLayout(age, 0, 2, 1, 2);
-    grid->addWidget(label("Selected Skin Package File"), 1, 0);
+    grid->addWidget(label("Selected Skin Package File", m_txtTexturePackage), 1, 0);
     grid->addWidget(m_txtTexturePackage, 1, 1, 1, 2);
     auto* skinButtons = new QHBoxLayout;
     skinButtons->addWidget(m_cmdOpenSkinFile);
     skinButtons->addWidget(m_cmdReload);
     grid->addLayout(skinButtons, 1, 3);
-    grid->addWidget(label("Mesh Package File"), 2, 0);
+    grid->addWidget(label("Mesh Package File", m_txtMeshPackage), 2, 0);
     grid->addWidget(m_txtMeshPackage, 2, 1, 1, 2);
     grid->addWidget(m_cmdOpenMeshFile, 2, 3, Qt::AlignLeft);
-    grid->addWidget(label("Mesh Name"), 3, 0);
+    grid->addWidget(label("Mesh Name", m_txtMeshName), 3, 0);
     grid->addWidget(m_txtMeshName, 3, 1);
-    grid->addWidget(label("Mesh Type"), 4, 0);
+    grid->addWidget(label("Mesh Type", m_txtMeshType), 4, 0);
     grid->addWidget(m_txtMeshType, 4, 1);
-    grid->addWidget(label("Texture Name"), 5, 0);
+    grid->addWidget(label("Texture Name", m_txtTextureFile), 5, 0);
     grid->addWidget(m_txtTextureFile, 5, 1);
     grid->addWidget(m_cmdOpenTexture, 5, 2, Qt::AlignLeft);
-    grid->addWidget(label("Bump Map Name"), 6, 0);
+    grid->addWidget(label("Bump Map Name", m_txtBUMPfile), 6, 0);
     grid->addWidget(m_txtBUMPfile, 6, 1);
     grid->setColumnStretch(1, 1);
 
@@ -129,6 +149,8 @@ frmCreateNPCpackage::frmCreateNPCpackage(platform::MessageService& messages, QWi
     layout->addWidget(m_selector);
     layout->addLayout(grid);
     layout->addLayout(buttons);
+    // A fixed dialog, as designed: the window keeps the size of its contents.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(m_cmdOpenSkinFile, &QPushButton::clicked, this, &frmCreateNPCpackage::cmdOpenSkinFile_Click);
     connect(m_cmdReload, &QPushButton::clicked, this, &frmCreateNPCpackage::cmdReload_Click);

@@ -43,9 +43,14 @@ frmSaveFilename::frmSaveFilename(QWidget* parent) : QDialog(parent)
     buttons->addWidget(m_cmdOK);
     buttons->addWidget(m_cmdCancel);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(QStringLiteral("Existing Package Files For This NPC"), this));
+    auto* filesLabel = new QLabel(QStringLiteral("Existing Package Files For This NPC"), this);
+    filesLabel->setBuddy(m_lstFiles);
+    m_lstFiles->setAccessibleName(filesLabel->text());  // lists do not take their name from a buddy
+    auto* nameLabel = new QLabel(QStringLiteral("Name For This Replacement Package"), this);
+    nameLabel->setBuddy(m_txtFilename);
+    layout->addWidget(filesLabel);
     layout->addWidget(m_lstFiles);
-    layout->addWidget(new QLabel(QStringLiteral("Name For This Replacement Package"), this));
+    layout->addWidget(nameLabel);
     layout->addWidget(m_txtFilename);
     layout->addLayout(buttons);
     resize(420, 320);
@@ -129,7 +134,12 @@ void frmSaveFilename::reject()
 bool frmSaveFilename::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_txtFilename && event->type() == QEvent::KeyPress) {
-        const QString text = static_cast<QKeyEvent*>(event)->text();
+        const auto* key = static_cast<QKeyEvent*>(event);
+        // Escape (Cancel) and Tab (the next control) are keys of the dialog,
+        // not characters typed into the name.
+        if (key->key() == Qt::Key_Escape || key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
+            return QDialog::eventFilter(watched, event);
+        const QString text = key->text();
         // Keys without a character (arrows, Home, Delete) edit as usual.
         if (text.size() == 1)
             return txtFilename_KeyPress(text.at(0).unicode());

@@ -31,6 +31,15 @@ QLineEdit* detailBox(const char* name, QWidget* parent)
     return box;
 }
 
+/// A label that names its box, also for screen readers.
+QLabel* labelFor(const char* caption, QWidget* box, QWidget* parent)
+{
+    auto* label = new QLabel(QLatin1String(caption), parent);
+    label->setBuddy(box);
+    box->setAccessibleName(label->text());  // lists do not take their name from a buddy
+    return label;
+}
+
 void applyDetail(QLineEdit* box, const std::optional<std::string>& text)
 {
     if (text)
@@ -50,6 +59,7 @@ frmSkinPicker::frmSkinPicker(QWidget* parent) : QDialog(parent)
     m_lstFiles->setObjectName(QStringLiteral("lstFiles"));
     m_picPreview = new CanvasBox(kPreviewSize, kPreviewSize, Qt::black, this);
     m_picPreview->setObjectName(QStringLiteral("picPreview"));
+    m_picPreview->setAccessibleName(QStringLiteral("Preview"));
 
     auto* details = new QGroupBox(QStringLiteral("Selected File Details"), this);
     details->setObjectName(QStringLiteral("fraDetails"));
@@ -57,12 +67,12 @@ frmSkinPicker::frmSkinPicker(QWidget* parent) : QDialog(parent)
     m_txtAge = detailBox("txtAge", details);
     m_txtGender = detailBox("txtGender", details);
     auto* detailGrid = new QGridLayout(details);
-    detailGrid->addWidget(new QLabel(QStringLiteral("Mesh Type:"), details), 0, 0);
-    detailGrid->addWidget(m_txtBodyStyle, 0, 1);
-    detailGrid->addWidget(new QLabel(QStringLiteral("Age:"), details), 1, 0);
-    detailGrid->addWidget(m_txtAge, 1, 1);
-    detailGrid->addWidget(new QLabel(QStringLiteral("Gender:"), details), 2, 0);
-    detailGrid->addWidget(m_txtGender, 2, 1);
+    int row = 0;
+    for (const auto& [caption, box] : {std::pair{"Mesh Type:", m_txtBodyStyle}, std::pair{"Age:", m_txtAge},
+                                       std::pair{"Gender:", m_txtGender}}) {
+        detailGrid->addWidget(labelFor(caption, box, details), row, 0);
+        detailGrid->addWidget(box, row++, 1);
+    }
 
     m_cmdSelect = new QPushButton(QStringLiteral("Select"), this);
     m_cmdSelect->setObjectName(QStringLiteral("cmdSelect"));
@@ -75,10 +85,18 @@ frmSkinPicker::frmSkinPicker(QWidget* parent) : QDialog(parent)
     for (QPushButton* b : {m_cmdSelect, m_cmdCancel, m_cmdFocus})
         b->setAutoDefault(false);
 
+    // The window may grow: the lists take the room, the preview keeps its size.
+    // At its smallest the longest detail text and a usual file name still fit.
+    const QFontMetrics metrics = fontMetrics();
+    for (QLineEdit* box : {m_txtBodyStyle, m_txtAge, m_txtGender})
+        box->setMinimumWidth(metrics.horizontalAdvance(QStringLiteral("Adult and Young Adult")) + 16);
+    for (QListWidget* list : {m_lstFolders, m_lstFiles})
+        list->setMinimumWidth(metrics.horizontalAdvance(QStringLiteral("PoliceOfficerMaleUniform.package")) + 24);
+
     auto* left = new QVBoxLayout;
-    left->addWidget(new QLabel(QStringLiteral("Selected Folder:"), this));
+    left->addWidget(labelFor("Selected Folder:", m_lstFolders, this));
     left->addWidget(m_lstFolders, 1);
-    left->addWidget(new QLabel(QStringLiteral("Files In The Selected Folder:"), this));
+    left->addWidget(labelFor("Files In The Selected Folder:", m_lstFiles, this));
     left->addWidget(m_lstFiles, 2);
     left->addWidget(details);
     auto* buttons = new QHBoxLayout;
@@ -93,6 +111,11 @@ frmSkinPicker::frmSkinPicker(QWidget* parent) : QDialog(parent)
 
     connect(m_lstFolders, &QListWidget::itemSelectionChanged, this, &frmSkinPicker::lstFolders_Click);
     connect(m_lstFiles, &QListWidget::itemSelectionChanged, this, &frmSkinPicker::lstFiles_Click);
+    // Enter or a double click on a file row does what Select does.
+    connect(m_lstFiles, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
+        m_lstFiles->setCurrentItem(item);  // Enter on the focused row also chooses it
+        cmdSelect_Click();
+    });
     connect(m_cmdSelect, &QPushButton::clicked, this, &frmSkinPicker::cmdSelect_Click);
     connect(m_cmdCancel, &QPushButton::clicked, this, &frmSkinPicker::cmdCancel_Click);
 }

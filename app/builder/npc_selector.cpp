@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include <QAccessible>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
@@ -23,6 +25,49 @@ constexpr std::array<const char*, NpcSelector::kEditions> kEditionCaptions = {"O
 constexpr int kStripWidth = NpcSelector::kCellWidth * NpcSelector::kVisibleCells;
 // What an empty strip shows where no picture covers it.
 const QColor kStripBackground(0x40, 0x40, 0x40);
+constexpr int kFocusFrameWidth = 3;
+
+/// picSelectNPC: the strip's picture box, which also takes the keyboard
+/// focus. While it has the focus a steady frame in the highlight colour runs
+/// round it, so the focus shows even while the selection frame is off.
+class StripBox final : public CanvasBox {
+public:
+    StripBox(int width, int height, QWidget* parent) : CanvasBox(width, height, kStripBackground, parent)
+    {
+        setFocusPolicy(Qt::StrongFocus);
+    }
+    std::function<bool(int key)> onKey;
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        CanvasBox::paintEvent(event);
+        if (!hasFocus())
+            return;
+        QPainter painter(this);
+        QPen pen(palette().color(QPalette::Highlight), kFocusFrameWidth);
+        pen.setJoinStyle(Qt::MiterJoin);
+        painter.setPen(pen);
+        const int inset = kFocusFrameWidth / 2;
+        painter.drawRect(rect().adjusted(inset, inset, -inset - 1, -inset - 1));
+    }
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (onKey && event->modifiers() == Qt::NoModifier && onKey(event->key()))
+            return;
+        CanvasBox::keyPressEvent(event);
+    }
+    void focusInEvent(QFocusEvent* event) override
+    {
+        CanvasBox::focusInEvent(event);
+        update();
+    }
+    void focusOutEvent(QFocusEvent* event) override
+    {
+        CanvasBox::focusOutEvent(event);
+        update();
+    }
+};
 } // namespace
 
 NpcSelector::NpcSelector(std::string ownerModule, QWidget* parent) : QWidget(parent), m_module(std::move(ownerModule))
@@ -43,23 +88,31 @@ NpcSelector::NpcSelector(std::string ownerModule, QWidget* parent) : QWidget(par
     m_cmdScrollRight->setObjectName(QStringLiteral("cmdScrollRight"));
     for (QPushButton* b : {m_cmdScrollLeft, m_cmdScrollRight})
         b->setFixedSize(24, kCellHeight);
-    m_picSelectNPC = new CanvasBox(kStripWidth, kCellHeight, kStripBackground, this);
+    auto* strip = new StripBox(kStripWidth, kCellHeight, this);
+    m_picSelectNPC = strip;
     m_picSelectNPC->setMouseTracking(true);
     m_picSelectNPC->setObjectName(QStringLiteral("picSelectNPC"));
+    m_picSelectNPC->setAccessibleName(QStringLiteral("NPC pictures"));
     m_picSelectNPC->onPress = [this](int x) { picSelectNPC_MouseDown(x); };
     m_picSelectNPC->onMove = [this](int x) { picSelectNPC_MouseMove(x); };
+    strip->onKey = [this](int key) { return picSelectNPC_KeyDown(key); };
 
-    auto* strip = new QHBoxLayout;
-    strip->setSpacing(2);
-    strip->addWidget(m_cmdScrollLeft);
-    strip->addWidget(m_picSelectNPC);
-    strip->addWidget(m_cmdScrollRight);
-    strip->addStretch();
+    m_cmdScrollLeft->setAccessibleName(QStringLiteral("Scroll left"));
+    m_cmdScrollLeft->setToolTip(QStringLiteral("Scroll left"));
+    m_cmdScrollRight->setAccessibleName(QStringLiteral("Scroll right"));
+    m_cmdScrollRight->setToolTip(QStringLiteral("Scroll right"));
+
+    auto* row = new QHBoxLayout;
+    row->setSpacing(2);
+    row->addWidget(m_cmdScrollLeft);
+    row->addWidget(m_picSelectNPC);
+    row->addWidget(m_cmdScrollRight);
+    row->addStretch();
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addLayout(editions);
-    layout->addLayout(strip);
+    layout->addLayout(row);
 
     m_txtNPCname = new QLineEdit(this);
     m_txtNPCname->setObjectName(QStringLiteral("txtNPCname"));
@@ -92,6 +145,11 @@ int NpcSelector::scrollLimit(int edition)
     if (edition < 0 || edition >= kEditions)
         return 0;
     return std::max(0, kNpcCount[static_cast<std::size_t>(edition)] - kVisibleCells);
+}
+
+int NpcSelector::npcCount(int edition)
+{
+    return edition >= 0 && edition < kEditions ? kNpcCount[static_cast<std::size_t>(edition)] : 0;
 }
 
 int NpcSelector::cellAt(int x, int firstVisibleCell)
@@ -173,8 +231,40 @@ void NpcSelector::picSelectNPC_MouseDown(int x)
         glngErrLocation = 1000;
         m_selectedSlot = cellAt(x, m_firstVisibleCell);
         m_txtNPCname->setText(QString::fromStdString(nameOf(m_selectedSlot)));
+        m_picSelectNPC->setAccessibleDescription(m_txtNPCname->text());
         if (m_selectionHook)
             m_selectionHook(npcCode());
+    });
+}
+
+bool NpcSelector::picSelectNPC_KeyDown(int key)
+{
+    return platform::guarded(m_module.c_str(), "picSelectNPC_KeyDown", false, [&] {
+        glngErrLocation = 1000;
+        const int last = npcCount(m_edition) - 1;
+        int slot = m_selectedSlot;
+        switch (key) {
+        case Qt::Key_Left: slot = m_selectedSlot - 1; break;
+        case Qt::Key_Right: slot = m_selectedSlot + 1; break;
+        case Qt::Key_Home: slot = 0; break;
+        case Qt::Key_End: slot = last; break;
+        default: return false;
+        }
+        slot = std::clamp(slot, 0, last);
+        if (slot == m_selectedSlot)
+            return true;
+        // Scroll just far enough that the new selection is visible.
+        if (slot < m_firstVisibleCell)
+            m_firstVisibleCell = slot;
+        else if (slot >= m_firstVisibleCell + kVisibleCells)
+            m_firstVisibleCell = std::min(slot - kVisibleCells + 1, scrollLimit(m_edition));
+        // The old frame goes at once and the new one shows for a whole blink.
+        msShowNPCImages();
+        picSelectNPC_MouseDown((slot - m_firstVisibleCell) * kCellWidth);
+        m_blinkPhase = false;
+        tmrSelect_Timer();
+        m_tmrSelect->start();
+        return true;
     });
 }
 

@@ -74,6 +74,8 @@ public:
     static int scrollLimit(int edition);
     /// The slot under x pixels from the strip's left edge.
     static int cellAt(int x, int firstVisibleCell);
+    /// Number of NPCs of an edition (30, 12, 7).
+    static int npcCount(int edition);
 
 private slots:
     void optSet_Click(int index);
@@ -84,6 +86,9 @@ private slots:
 private:
     void picSelectNPC_MouseDown(int x);
     void picSelectNPC_MouseMove(int x);
+    /// Left/Right move the selection by one cell, Home/End to the edition's
+    /// first and last NPC, scrolling it into view. True when the key was used.
+    bool picSelectNPC_KeyDown(int key);
     void msShowNPCImages();
     void paintStrip();
     std::string nameOf(int slot) const;

@@ -11,7 +11,7 @@ namespace app::builder {
 
 /// A picture box with persistent drawing: paint into canvas(), then update().
 /// Presses and moves are handed on with x in the box's pixels.
-class CanvasBox final : public QWidget {
+class CanvasBox : public QWidget {
 public:
     CanvasBox(int width, int height, const QColor& background, QWidget* parent);
 

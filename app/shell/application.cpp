@@ -5,6 +5,7 @@
 #include "app/shell/frm_error_dialog.hpp"
 #include "app/shell/frm_main.hpp"
 #include "app/shell/frm_title_screen.hpp"
+#include "app/shell/keyboard_conventions.hpp"
 #include "app/shell/qt_message_service.hpp"
 #include "platform/message_service.hpp"
 #include "platform/timing.hpp"
@@ -15,6 +16,7 @@ int runApplication(int argc, char** argv)
 {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Gladewick"));
+    installKeyboardConventions(application);
 
     static QtMessageService messages;
     platform::setMessageService(&messages);

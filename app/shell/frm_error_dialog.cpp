@@ -2,13 +2,16 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QDesktopServices>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextDocument>
+#include <QTimer>
+#include <QVBoxLayout>
 
+#include "app/shell/desktop_open.hpp"
 #include "app/shell/program_end.hpp"
 #include "app/shell/support_contact.hpp"
 #include "platform/error_report.hpp"
@@ -17,44 +20,71 @@
 namespace app::shell {
 namespace {
 
-QPushButton* button(QWidget* parent, const char* name, const QString& caption, const QRect& where)
+QPushButton* button(QWidget* parent, const char* name, const QString& caption)
 {
     auto* b = new QPushButton(caption, parent);
     b->setObjectName(QString::fromLatin1(name));
-    b->setGeometry(where);
     b->setAutoDefault(false);
     return b;
 }
+
+// The report box shows a whole report without scrolling: 13 lines, the
+// additional data heading and a path that may wrap once.
+constexpr int kReportLines = 17;
+constexpr int kReportWidth = 560;
+constexpr int kCopiedMilliseconds = 3000;
 
 } // namespace
 
 frmErrorDialog::frmErrorDialog(platform::MessageService& messages, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_messages(messages),
-      m_openUrl([](const QUrl& url) { return QDesktopServices::openUrl(url); })
+      m_openUrl(&openWithDesktop)
 {
     setObjectName(QStringLiteral("frmErrorDialog"));
     setWindowTitle(QStringLiteral("Unrecoverable Error - Program Execution Halted"));
-    setFixedSize(520, 420);
 
     m_label1 = new QLabel(QStringLiteral("The program has encountered an unexpected error and has halted operation. "
                                          "The error encountered is listed in the text box below."),
                           this);
     m_label1->setObjectName(QStringLiteral("Label1"));
     m_label1->setWordWrap(true);
-    m_label1->setGeometry(12, 8, 496, 40);
 
     m_txtMessage = new QPlainTextEdit(this);
     m_txtMessage->setObjectName(QStringLiteral("txtMessage"));
     m_txtMessage->setReadOnly(true);
-    m_txtMessage->setGeometry(12, 52, 496, 220);
+    m_txtMessage->setTabChangesFocus(true);
+    m_txtMessage->setAccessibleName(QStringLiteral("Error report"));
+    m_label1->setBuddy(m_txtMessage);
+    // Whole lines: the box's height is a number of lines plus its frame and margins.
+    const int margins = 2 * (m_txtMessage->frameWidth() +
+                             static_cast<int>(m_txtMessage->document()->documentMargin()));
+    m_txtMessage->setFixedSize(kReportWidth,
+                               kReportLines * m_txtMessage->fontMetrics().lineSpacing() + margins);
 
     const QString mail = QStringLiteral("Send mail to %1.").arg(QString::fromLatin1(kSupportEmail));
     const QString web = QStringLiteral("Open web page %1.").arg(QString::fromLatin1(kSupportWebHost));
-    auto* cmdEnd = button(this, "cmdEnd", QStringLiteral("Close the error dialog and end the program."), {12, 282, 496, 28});
-    auto* cmdCopy = button(this, "cmdCopy", QStringLiteral("Copy error message to the Windows clipboard."), {12, 314, 496, 28});
-    auto* cmdMailTo = button(this, "cmdMailTo", mail, {12, 346, 496, 28});
-    auto* cmdWebPage = button(this, "cmdWebPage", web, {12, 378, 496, 28});
-    m_cmdFocus = button(this, "cmdFocus", QStringLiteral("Command1"), {-200, -200, 80, 24});
+    auto* cmdEnd = button(this, "cmdEnd", QStringLiteral("Close the error dialog and end the program."));
+    auto* cmdCopy = button(this, "cmdCopy", QStringLiteral("Copy error message to the clipboard."));
+    auto* cmdMailTo = button(this, "cmdMailTo", mail);
+    auto* cmdWebPage = button(this, "cmdWebPage", web);
+    m_lblCopied = new QLabel(this);
+    m_lblCopied->setObjectName(QStringLiteral("lblCopied"));
+    m_lblCopied->setAlignment(Qt::AlignCenter);
+    m_lblCopied->setFixedHeight(m_lblCopied->fontMetrics().height());
+    m_copiedTimer = new QTimer(this);
+    m_copiedTimer->setSingleShot(true);
+    m_copiedTimer->setInterval(kCopiedMilliseconds);
+    connect(m_copiedTimer, &QTimer::timeout, m_lblCopied, &QLabel::clear);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_label1);
+    layout->addWidget(m_txtMessage);
+    for (QPushButton* b : {cmdEnd, cmdCopy, cmdMailTo, cmdWebPage})
+        layout->addWidget(b);
+    layout->addWidget(m_lblCopied);
+    layout->setSizeConstraint(QLayout::SetFixedSize);  // a fixed dialog
+    m_cmdFocus = button(this, "cmdFocus", QStringLiteral("Command1"));
+    m_cmdFocus->setGeometry(-200, -200, 80, 24);  // outside the visible area
 
     connect(cmdEnd, &QPushButton::clicked, this, &frmErrorDialog::cmdEnd_Click);
     connect(cmdCopy, &QPushButton::clicked, this, &frmErrorDialog::cmdCopy_Click);
@@ -114,12 +144,18 @@ void frmErrorDialog::cmdCopy_Click()
     clipboard->clear();
     // The report itself, so its CR LF line ends survive.
     clipboard->setText(QString::fromLocal8Bit(m_report.data(), static_cast<qsizetype>(m_report.size())));
+    m_lblCopied->setText(QStringLiteral("The error message is on the clipboard."));
+    m_copiedTimer->start();
 }
 
 void frmErrorDialog::cmdMailTo_Click()
 {
     m_cmdFocus->setFocus();
-    m_openUrl(QUrl(QStringLiteral("mailto:") + QString::fromLatin1(kSupportEmail)));  // outcome not checked
+    // Without a mail program nothing would happen at all; say so, and where to write.
+    if (!m_openUrl(QUrl(QStringLiteral("mailto:") + QString::fromLatin1(kSupportEmail))))
+        m_messages.message("Error - Mail Program Not Found",
+                           std::string("Could not start a mail program! Please write to ") + kSupportEmail + ".",
+                           platform::MessageIcon::Critical);
 }
 
 void frmErrorDialog::cmdWebPage_Click()

@@ -13,6 +13,7 @@
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
+class QTimer;
 
 namespace app::shell {
 
@@ -27,7 +28,7 @@ public:
     bool Form_Load();
     const std::string& report() const { return m_report; }
 
-    /// How URLs are handed to the desktop (QDesktopServices by default).
+    /// How URLs are handed to the desktop (openWithDesktop by default).
     void setUrlOpener(std::function<bool(const QUrl&)> opener) { m_openUrl = std::move(opener); }
 
 protected:
@@ -49,6 +50,8 @@ private:
     QLabel* m_label1;
     QPlainTextEdit* m_txtMessage;
     QPushButton* m_cmdFocus;
+    QLabel* m_lblCopied;     // a brief confirmation after Copy
+    QTimer* m_copiedTimer;   // clears it again
 };
 
 /// Makes gsErrorTrap open the error dialog (modal, no owner) and end the

@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include "app/shell/frm_bmps.hpp"
+#include "app/shell/keyboard_conventions.hpp"
 #include "app/shell/pictures.hpp"
 #include "app/shell/program_end.hpp"
 #include "app/shell/startup.hpp"
@@ -90,6 +91,7 @@ frmMain::frmMain(platform::MessageService& messages, QWidget* parent) : QWidget(
     for (std::size_t i = 0; i < m_picDisplay.size(); ++i) {
         m_picDisplay[i] = new PictureBox(this);
         m_picDisplay[i]->setObjectName(QStringLiteral("picDisplay%1").arg(i));
+        m_picDisplay[i]->setAccessibleName(i == 0 ? QStringLiteral("NPC picture, left") : QStringLiteral("NPC picture, right"));
         m_picDisplay[i]->move(i == 0 ? 10 : width - 10 - kBoxWidth, 10);
         connect(m_picDisplay[i], &PictureBox::doubleClicked, this, &frmMain::picDisplay_DblClick);
     }
@@ -105,9 +107,10 @@ frmMain::frmMain(platform::MessageService& messages, QWidget* parent) : QWidget(
         connect(b, &QPushButton::clicked, this, handlers[i]);
     }
     m_cmdFocus = makeButton(this, "cmdFocus", "Command1", {-300, -300, 80, 24});
-    // Two test buttons of the original layout, below the visible area; they do nothing.
-    makeButton(this, "cmdCompTest", "Comp Test 1", {10, height() + 40, 100, 24});
-    makeButton(this, "cmdCompTest2", "Comp Test 2", {120, height() + 40, 100, 24});
+    // Two test buttons of the original layout, below the visible area; they
+    // do nothing, and Tab does not reach them.
+    keepOutOfTabOrder(*makeButton(this, "cmdCompTest", "Comp Test 1", {10, height() + 40, 100, 24}));
+    keepOutOfTabOrder(*makeButton(this, "cmdCompTest2", "Comp Test 2", {120, height() + 40, 100, 24}));
 
     m_lblDLLversion = new QLabel(this);
     m_lblDLLversion->setObjectName(QStringLiteral("lblDLLversion"));

@@ -1,5 +1,7 @@
 #include "app/shell/frm_title_screen.hpp"
 
+#include <iostream>
+
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QEvent>
@@ -12,6 +14,7 @@
 #include "app/shell/frm_legal.hpp"
 #include "app/shell/pictures.hpp"
 #include "app/shell/program_end.hpp"
+#include "app/shell/startup_help.hpp"
 #include "core/package/identifiers.hpp"
 #include "platform/error_trap.hpp"
 #include "platform/program_folder.hpp"
@@ -57,6 +60,8 @@ frmTitleScreen::frmTitleScreen(platform::MessageService& messages, Steps steps, 
     setWindowTitle(QStringLiteral("Gladewick"));
     if (!m_steps.minimumDisplay)
         m_steps.minimumDisplay = &waitForNextSecond;
+    if (!m_steps.fatalDetails)
+        m_steps.fatalDetails = [](const std::string& fatal) { return startupFatalDetail(fatal, platform::programFolder()); };
     if (!m_steps.showDisclaimer)
         m_steps.showDisclaimer = [](QWidget* owner) { frmLegal(owner).exec(); };
 
@@ -95,7 +100,10 @@ void frmTitleScreen::runSequence()
     glngErrLocation = 1000;
     repaint();
     if (const auto fatal = runStartupChecks(platform::programFolder(), m_steps.seams)) {
-        m_messages.message(kFatalTitle, *fatal, platform::MessageIcon::Critical);
+        // What was tried goes to standard error too, for a start from a terminal.
+        const std::string details = m_steps.fatalDetails(*fatal);
+        std::cerr << kFatalTitle << ": " << *fatal << '\n' << details << std::endl;
+        m_messages.messageWithDetails(kFatalTitle, *fatal, details, platform::MessageIcon::Critical);
         endProgram(kExitFatal);
         return;
     }

@@ -36,6 +36,8 @@ public:
         StartupSeams seams = systemSeams();
         /// The minimum display time (waits until the next second, keeping the window alive).
         std::function<void()> minimumDisplay;
+        /// The detail shown under a fatal message (what was tried, what to do).
+        std::function<std::string(const std::string& fatalText)> fatalDetails;
         /// Shows frmLegal modally, owned by the title screen.
         std::function<void(QWidget* owner)> showDisclaimer;
         /// Creates and shows the main window (modeless).

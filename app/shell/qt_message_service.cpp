@@ -60,6 +60,15 @@ void QtMessageService::message(const std::string& title, const std::string& text
     box.exec();
 }
 
+void QtMessageService::messageWithDetails(const std::string& title, const std::string& text,
+                                          const std::string& details, platform::MessageIcon icon)
+{
+    QMessageBox box(qtIcon(icon), fromNative(title), messageText(text), QMessageBox::Ok,
+                    QApplication::activeWindow());
+    box.setDetailedText(messageText(details));
+    box.exec();
+}
+
 platform::Answer QtMessageService::askYesNo(const std::string& title, const std::string& text)
 {
     QMessageBox box(QMessageBox::Question, fromNative(title), messageText(text), QMessageBox::Yes | QMessageBox::No,

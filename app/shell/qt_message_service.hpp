@@ -9,6 +9,8 @@ namespace app::shell {
 class QtMessageService final : public platform::MessageService {
 public:
     void message(const std::string& title, const std::string& text, platform::MessageIcon icon) override;
+    void messageWithDetails(const std::string& title, const std::string& text, const std::string& details,
+                            platform::MessageIcon icon) override;
     platform::Answer askYesNo(const std::string& title, const std::string& text) override;
     std::optional<std::string> openFileName(const std::string& title, const std::string& filter,
                                             const std::string& folder) override;

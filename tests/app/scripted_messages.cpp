@@ -39,12 +39,18 @@ std::vector<std::string> ScriptedMessages::questionTexts() const { return textsO
 
 void ScriptedMessages::message(const std::string& title, const std::string& text, platform::MessageIcon icon)
 {
-    m_records.push_back({Kind::Message, title, text, icon, {}});
+    m_records.push_back({Kind::Message, title, text, icon, {}, {}});
+}
+
+void ScriptedMessages::messageWithDetails(const std::string& title, const std::string& text,
+                                          const std::string& details, platform::MessageIcon icon)
+{
+    m_records.push_back({Kind::Message, title, text, icon, {}, details});
 }
 
 platform::Answer ScriptedMessages::askYesNo(const std::string& title, const std::string& text)
 {
-    m_records.push_back({Kind::Question, title, text, platform::MessageIcon::Question, {}});
+    m_records.push_back({Kind::Question, title, text, platform::MessageIcon::Question, {}, {}});
     if (m_answers.empty()) {
         ADD_FAILURE() << "unexpected question: " << title << ": " << text;
         return platform::Answer::No;
@@ -57,7 +63,7 @@ platform::Answer ScriptedMessages::askYesNo(const std::string& title, const std:
 std::optional<std::string> ScriptedMessages::nextFileName(Kind kind, const std::string& title,
                                                           const std::string& filter, const std::string& folder)
 {
-    m_records.push_back({kind, title, filter, platform::MessageIcon::None, folder});
+    m_records.push_back({kind, title, filter, platform::MessageIcon::None, folder, {}});
     if (m_fileNames.empty()) {
         ADD_FAILURE() << "unexpected file dialog: " << title;
         return std::nullopt;

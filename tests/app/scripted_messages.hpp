@@ -20,6 +20,7 @@ public:
         std::string text;  // message text, or the file dialog's filter
         platform::MessageIcon icon = platform::MessageIcon::None;
         std::string folder;  // file dialogs only
+        std::string details;  // messages with details only
     };
 
     ScriptedMessages() = default;
@@ -41,6 +42,8 @@ public:
     void clear();
 
     void message(const std::string& title, const std::string& text, platform::MessageIcon icon) override;
+    void messageWithDetails(const std::string& title, const std::string& text, const std::string& details,
+                            platform::MessageIcon icon) override;
     platform::Answer askYesNo(const std::string& title, const std::string& text) override;
     std::optional<std::string> openFileName(const std::string& title, const std::string& filter,
                                             const std::string& folder) override;

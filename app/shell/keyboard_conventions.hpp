@@ -1,0 +1,18 @@
+#pragma once
+// Keyboard habits every window of the program shares, installed once on the
+// application so that each window has them without code of its own:
+// - Enter and the keypad's Enter press the focused push button, as Space does;
+// - a focus-sink button (one named "cmdFocus") still takes the focus its
+//   window gives it, but Tab never stops on it.
+class QApplication;
+class QWidget;
+
+namespace app::shell {
+
+void installKeyboardConventions(QApplication& application);
+
+/// Keeps a button that only parks the focus, or lies outside the visible
+/// area, out of the Tab order; setFocus() still reaches it.
+void keepOutOfTabOrder(QWidget& widget);
+
+} // namespace app::shell
