@@ -27,9 +27,7 @@ constexpr int kStripWidth = NpcSelector::kCellWidth * NpcSelector::kVisibleCells
 const QColor kStripBackground(0x40, 0x40, 0x40);
 constexpr int kFocusFrameWidth = 3;
 
-/// picSelectNPC: the strip's picture box, which also takes the keyboard
-/// focus. While it has the focus a steady frame in the highlight colour runs
-/// round it, so the focus shows even while the selection frame is off.
+/// picSelectNPC: the strip's picture box, which also takes the keyboard focus.
 class StripBox final : public CanvasBox {
 public:
     StripBox(int width, int height, QWidget* parent) : CanvasBox(width, height, kStripBackground, parent)
@@ -39,18 +37,6 @@ public:
     std::function<bool(int key)> onKey;
 
 protected:
-    void paintEvent(QPaintEvent* event) override
-    {
-        CanvasBox::paintEvent(event);
-        if (!hasFocus())
-            return;
-        QPainter painter(this);
-        QPen pen(palette().color(QPalette::Highlight), kFocusFrameWidth);
-        pen.setJoinStyle(Qt::MiterJoin);
-        painter.setPen(pen);
-        const int inset = kFocusFrameWidth / 2;
-        painter.drawRect(rect().adjusted(inset, inset, -inset - 1, -inset - 1));
-    }
     void keyPressEvent(QKeyEvent* event) override
     {
         if (onKey && event->modifiers() == Qt::NoModifier && onKey(event->key()))
@@ -60,12 +46,30 @@ protected:
     void focusInEvent(QFocusEvent* event) override
     {
         CanvasBox::focusInEvent(event);
-        update();
+        parentWidget()->update();
     }
     void focusOutEvent(QFocusEvent* event) override
     {
         CanvasBox::focusOutEvent(event);
-        update();
+        parentWidget()->update();
+    }
+};
+
+/// Holds the strip with a margin round it, where a steady frame in the
+/// highlight colour shows while the strip has the keyboard focus: visible
+/// even while the selection frame is off, and never covering it.
+class StripHolder final : public QWidget {
+public:
+    explicit StripHolder(QWidget* parent) : QWidget(parent) {}
+    StripBox* strip = nullptr;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        if (!strip || !strip->hasFocus())
+            return;
+        QPainter painter(this);
+        painter.fillRect(rect(), palette().color(QPalette::Highlight));
     }
 };
 } // namespace
@@ -87,8 +91,13 @@ NpcSelector::NpcSelector(std::string ownerModule, QWidget* parent) : QWidget(par
     m_cmdScrollRight = new QPushButton(QStringLiteral(">"), this);
     m_cmdScrollRight->setObjectName(QStringLiteral("cmdScrollRight"));
     for (QPushButton* b : {m_cmdScrollLeft, m_cmdScrollRight})
-        b->setFixedSize(24, kCellHeight);
-    auto* strip = new StripBox(kStripWidth, kCellHeight, this);
+        b->setFixedSize(24, kCellHeight + 2 * kFocusFrameWidth);
+    auto* holder = new StripHolder(this);
+    auto* strip = new StripBox(kStripWidth, kCellHeight, holder);
+    holder->strip = strip;
+    auto* holderLayout = new QHBoxLayout(holder);
+    holderLayout->setContentsMargins(kFocusFrameWidth, kFocusFrameWidth, kFocusFrameWidth, kFocusFrameWidth);
+    holderLayout->addWidget(strip);
     m_picSelectNPC = strip;
     m_picSelectNPC->setMouseTracking(true);
     m_picSelectNPC->setObjectName(QStringLiteral("picSelectNPC"));
@@ -105,7 +114,7 @@ NpcSelector::NpcSelector(std::string ownerModule, QWidget* parent) : QWidget(par
     auto* row = new QHBoxLayout;
     row->setSpacing(2);
     row->addWidget(m_cmdScrollLeft);
-    row->addWidget(m_picSelectNPC);
+    row->addWidget(holder);
     row->addWidget(m_cmdScrollRight);
     row->addStretch();
 

@@ -90,19 +90,21 @@ TEST_F(NpcSelectorKeys, endStopsAtTheLastNpcOfEachEdition)
     }
 }
 
-TEST_F(NpcSelectorKeys, theFocusedStripShowsASteadyFrame)
+TEST_F(NpcSelectorKeys, theFocusedStripShowsASteadyFrameRoundIt)
 {
     selector.findChild<QTimer*>(QStringLiteral("tmrSelect"))->stop();
     selector.show();
     selector.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&selector));
-    const QPoint corner(300, 1);  // on the strip's edge, away from the selection frame
-    const QRgb unfocused = strip()->grab().toImage().pixel(corner);
+    QWidget* holder = strip()->parentWidget();
+    const QPoint above = strip()->geometry().topLeft() + QPoint(300, -1);  // just outside the strip
+    const QRgb highlight = strip()->palette().color(QPalette::Highlight).rgb();
+    EXPECT_NE(holder->grab().toImage().pixel(above), highlight);
     strip()->setFocus();
     ASSERT_TRUE(strip()->hasFocus());
-    EXPECT_EQ(strip()->grab().toImage().pixel(corner), strip()->palette().color(QPalette::Highlight).rgb());
-    EXPECT_NE(unfocused, strip()->palette().color(QPalette::Highlight).rgb());
-    EXPECT_EQ(selector.stripImage().pixel(corner), unfocused) << "the frame is not part of the strip's drawing";
+    EXPECT_EQ(holder->grab().toImage().pixel(above), highlight);
+    strip()->clearFocus();
+    EXPECT_NE(holder->grab().toImage().pixel(above), highlight);
 }
 
 } // namespace
