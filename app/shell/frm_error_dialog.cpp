@@ -29,8 +29,8 @@ QPushButton* button(QWidget* parent, const char* name, const QString& caption)
 }
 
 // The report box shows a whole report without scrolling: 13 lines, the
-// additional data heading and a path that may wrap once.
-constexpr int kReportLines = 17;
+// additional data heading, a path that may wrap once, and a line to spare.
+constexpr int kReportLines = 18;
 constexpr int kReportWidth = 560;
 constexpr int kCopiedMilliseconds = 3000;
 
@@ -53,6 +53,7 @@ frmErrorDialog::frmErrorDialog(platform::MessageService& messages, QWidget* pare
     m_txtMessage->setObjectName(QStringLiteral("txtMessage"));
     m_txtMessage->setReadOnly(true);
     m_txtMessage->setTabChangesFocus(true);
+    m_txtMessage->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);  // long lines wrap
     m_txtMessage->setAccessibleName(QStringLiteral("Error report"));
     m_label1->setBuddy(m_txtMessage);
     // Whole lines: the box's height is a number of lines plus its frame and margins.

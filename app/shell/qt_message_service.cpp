@@ -4,6 +4,7 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QStringList>
+#include <QTextEdit>
 
 namespace app::shell {
 namespace {
@@ -66,6 +67,9 @@ void QtMessageService::messageWithDetails(const std::string& title, const std::s
     QMessageBox box(qtIcon(icon), fromNative(title), messageText(text), QMessageBox::Ok,
                     QApplication::activeWindow());
     box.setDetailedText(messageText(details));
+    // The detail is several long lines: give it room to be read.
+    if (auto* shown = box.findChild<QTextEdit*>())
+        shown->setMinimumSize(560, 240);
     box.exec();
 }
 

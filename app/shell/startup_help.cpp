@@ -1,11 +1,13 @@
 #include "app/shell/startup_help.hpp"
 
+#include <cstdlib>
+
 #include "platform/game_folders.hpp"
 
 namespace app::shell {
 namespace {
 
-constexpr const char* kEol = "\r\n";
+constexpr const char* kEol = "\n";  // shown in a box, printed on a console
 
 std::string shown(const std::string& folder) { return folder == kNotFound || folder.empty() ? "not found" : folder; }
 
@@ -19,9 +21,11 @@ std::string prefixLine(const platform::GameInstall& install)
     return line;
 }
 
-std::string folderHelp(const std::vector<platform::GameInstall>& prefixes)
+std::string folderHelp(const std::vector<platform::GameInstall>& prefixes, const std::string& winePrefixVariable)
 {
-    std::string text = "Wine prefixes searched (WINEPREFIX, ~/.wine, Steam Proton, Lutris, Bottles):";
+    std::string text = winePrefixVariable.empty()
+                           ? "Wine prefixes searched (~/.wine, Steam Proton, Lutris, Bottles):"
+                           : "Wine prefix searched (WINEPREFIX is set, so only " + winePrefixVariable + "):";
     text += kEol;
     if (prefixes.empty())
         text += std::string("  none found: no folder with a Wine registry (system.reg or user.reg)") + kEol;
@@ -45,11 +49,11 @@ std::string folderHelp(const std::vector<platform::GameInstall>& prefixes)
 } // namespace
 
 std::string startupFatalDetail(const std::string& fatalText, const std::vector<platform::GameInstall>& prefixes,
-                               const std::string& programFolder)
+                               const std::string& programFolder, const std::string& winePrefixVariable)
 {
     if (fatalText == "Can not find the documents folder!" || fatalText == "Can not find the path to the Sims 2!" ||
         fatalText == "Can not find Sims 2 data path!")
-        return folderHelp(prefixes);
+        return folderHelp(prefixes, winePrefixVariable);
     if (fatalText == "Program can not be run from the sims data folder!")
         return "Program folder: " + programFolder + kEol + "Sims 2 folder: " + gstrDataPath + kEol +
                "What to do: move the program to a folder outside the Sims 2 folder.";
@@ -58,7 +62,8 @@ std::string startupFatalDetail(const std::string& fatalText, const std::vector<p
 
 std::string startupFatalDetail(const std::string& fatalText, const std::string& programFolder)
 {
-    return startupFatalDetail(fatalText, platform::examineAllPrefixes(), programFolder);
+    const char* variable = std::getenv("WINEPREFIX");
+    return startupFatalDetail(fatalText, platform::examineAllPrefixes(), programFolder, variable ? variable : "");
 }
 
 } // namespace app::shell

@@ -10,11 +10,11 @@
 
 namespace app::shell {
 
-/// The detail for a fatal text of runStartupChecks, lines joined by CR LF;
+/// The detail for a fatal text of runStartupChecks, lines joined by LF;
 /// empty text when there is nothing to add. prefixes are the examined Wine
-/// prefixes, in search order.
+/// prefixes, in search order; winePrefixVariable is WINEPREFIX (empty when unset).
 std::string startupFatalDetail(const std::string& fatalText, const std::vector<platform::GameInstall>& prefixes,
-                               const std::string& programFolder);
+                               const std::string& programFolder, const std::string& winePrefixVariable = {});
 
 /// The same for the prefixes of this computer.
 std::string startupFatalDetail(const std::string& fatalText, const std::string& programFolder);

@@ -16,6 +16,7 @@
 #include "platform/error_trap.hpp"
 #include "platform/game_folders.hpp"
 #include "platform/program_folder.hpp"
+#include "tests/app/builder/screenshot.hpp"
 #include "tests/app/scripted_messages.hpp"
 #include "tests/app/shell_test_support.hpp"
 #include "tests/support/temp_dir.hpp"
@@ -94,6 +95,7 @@ TEST_F(ShellKeyboardAndMessages, errorDialogSaysClipboardConfirmsCopyAndReportsA
     EXPECT_EQ(copied->text(), "");
     copy->click();
     EXPECT_EQ(copied->text(), "The error message is on the clipboard.");
+    tests::screenshot(dialog, QStringLiteral("error_dialog_copied"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return copied->text().isEmpty(); }, 5000)) << "the confirmation is brief";
 
     dialog.findChild<QPushButton*>("cmdMailTo")->click();
