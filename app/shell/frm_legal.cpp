@@ -27,6 +27,7 @@ frmLegal::frmLegal(QWidget* parent) : QDialog(parent)
     auto* text1 = new QPlainTextEdit(QString::fromUtf8(kDisclaimer), this);
     text1->setObjectName(QStringLiteral("Text1"));
     text1->setReadOnly(true);
+    text1->setTabChangesFocus(true);
     text1->setGeometry(12, 12, 436, 266);
 
     auto* cmdExit = new QPushButton(QStringLiteral("OK"), this);
