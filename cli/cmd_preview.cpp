@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <system_error>
 
@@ -42,15 +41,6 @@ struct TemporaryFile {
     TemporaryFile& operator=(const TemporaryFile&) = delete;
     std::string path;
 };
-
-void writeBytes(const std::string& path, const std::string& bytes)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out)
-        platform::throwRunError(platform::kPathFileAccess, "Path/File access error: " + path);
-}
 
 int runPreview(const cli::Arguments& args)
 {
@@ -95,9 +85,7 @@ int runPreview(const cli::Arguments& args)
     const std::optional<std::string> bitmap = platform::readFileBytes(bmp.path);
     if (!bitmap)
         platform::throwRunError(platform::kPathFileAccess, "Path/File access error: " + bmp.path);
-    platform::PendingFile pending(outPath);
-    writeBytes(pending.path(), *bitmap);
-    pending.commit();
+    platform::replaceFileWith(outPath, *bitmap);
     std::cout << outPath << '\n';
     return cli::kExitOk;
 }

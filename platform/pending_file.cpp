@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <fstream>
 #include <mutex>
 #include <random>
 #include <set>
@@ -167,6 +168,19 @@ void PendingFile::commit()
     if (std::rename(m_temp.c_str(), m_target.c_str()) != 0)
         throwRunError(kPathFileAccess, "Path/File access error: " + m_target);
     m_committed = true;
+}
+
+void replaceFileWith(const std::string& target, const std::string& bytes)
+{
+    PendingFile pending(target);
+    {
+        std::ofstream out(pending.path(), std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        out.close();
+        if (!out)
+            throwRunError(kPathFileAccess, "Path/File access error: " + target);
+    }
+    pending.commit();
 }
 
 } // namespace platform

@@ -38,4 +38,9 @@ private:
     bool m_committed = false;
 };
 
+/// Writes bytes as the whole of target (an exact native path) through a
+/// PendingFile: target is replaced only when every byte is written. Throws
+/// RunError.
+void replaceFileWith(const std::string& target, const std::string& bytes);
+
 } // namespace platform

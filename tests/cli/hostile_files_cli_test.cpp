@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/time.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -93,6 +94,18 @@ TEST_F(HostileFilesCliTest, AFailingPackLeavesTheExistingPackageWhole)
     EXPECT_EQ(fs::file_size(dir.file("out.package")), 96u + 200000u + 24u);
 }
 
+TEST_F(HostileFilesCliTest, AFailingExtractLeavesTheOutputFileAlone)
+{
+    test_support::PackageBuilder().add("49596978", "1C0532FA", "00000001", std::string(200000, 'm')).writeTo(
+        dir.file("big.package"));
+    test_support::writeFile(dir.file("notes.txt"), "the user's notes");
+    const Result run = cli("extract big.package 49596978 -o notes.txt", "trap '' XFSZ; ulimit -f 64;");
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_EQ(run.err, "Cannot write notes.txt\n");
+    EXPECT_EQ(readFile(dir.file("notes.txt")), "the user's notes");
+    EXPECT_EQ(entries(), "big.package\ngladewick\nnotes.txt\nstderr.txt\nstdout.txt\n");
+}
+
 TEST_F(HostileFilesCliTest, AFailingPreviewLeavesTheOutputFileAlone)
 {
     test_support::PackageBuilder().add("49596978", "1C0532FA", "00000001", "no texture here").writeTo(
@@ -160,6 +173,31 @@ TEST_F(HostileNamesCliTest, NamesThatCannotBeAStoredFileAreWrongUsage)
     const std::string withExtension = std::string(247, 'm') + ".package";
     EXPECT_EQ(build(withExtension).status, 0);
     EXPECT_TRUE(fs::exists(storage + withExtension));
+}
+
+TEST_F(HostileNamesCliTest, StaleTemporariesOfKilledRunsAreClearedAtStartUp)
+{
+    const std::string savedSims = demo.dataPath + "/SavedSims/";
+    const std::string store = dir.file("xdg") + "/gladewick/storage/female_maid/";
+    fs::create_directories(store);
+    fs::create_directories(savedSims);
+    const std::string stale[] = {savedSims + ".gladewick-a1B2c3.tmp",
+                                 savedSims + ".Gladewick_Female_Maid.package.tmp99-2", store + ".gladewick-d4E5f6.tmp"};
+    const std::string young = store + ".gladewick-g7H8i9.tmp";
+    for (const std::string& path : stale) {
+        test_support::writeFile(path, "partial package");
+        const timeval twoMinutesAgo[2] = {{::time(nullptr) - 120, 0}, {::time(nullptr) - 120, 0}};
+        ASSERT_EQ(::utimes(path.c_str(), twoMinutesAgo), 0);
+    }
+    test_support::writeFile(young, "being written");
+    EXPECT_EQ(test_support::runCli("resolve --skin " + quoted(demo.skin("female-maid")->path),
+                                   "HOME=" + quoted(dir.path()) + " XDG_DATA_HOME=" + quoted(dir.file("xdg")) +
+                                       " WINEPREFIX=" + test_support::quoted(demo.prefix))
+                  .status,
+              0);
+    for (const std::string& path : stale)
+        EXPECT_FALSE(fs::exists(path)) << path;
+    EXPECT_TRUE(fs::exists(young));
 }
 
 } // namespace
