@@ -36,6 +36,11 @@ std::string checkedName(const std::string& name)
         if (app::builder::filterNameKey(static_cast<unsigned char>(c)) != app::builder::KeyEffect::Accept ||
             c == '\b')
             throw UsageError{"--name may hold only letters, digits, spaces and - _ . ( )"};
+    if (name.front() == '.')
+        throw UsageError{"--name may not start with \".\""};
+    if (!app::builder::isUsableName(name))
+        throw UsageError{"--name is too long: the package's file name may have at most " +
+                         std::to_string(app::builder::kMaxFileNameBytes) + " characters"};
     return name;
 }
 

@@ -1,12 +1,13 @@
 // gladewick-cli extract: writes the body of the first resource that matches
 // the given identifiers, expanded unless --raw.
-#include <fstream>
 #include <iostream>
 
 #include "command_registry.hpp"
 #include "core/package/decompress_file.hpp"
 #include "core/package/package.hpp"
 #include "package_arguments.hpp"
+#include "platform/error_trap.hpp"
+#include "platform/pending_file.hpp"
 
 namespace cli {
 namespace {
@@ -49,10 +50,10 @@ int runExtract(const Arguments& args)
         return kExitProblem;
     }
     const std::string body = raw ? matches.front().Data : gfstrDecompressFile(matches.front().Data);
-    std::ofstream file(out, std::ios::binary | std::ios::trunc);
-    file.write(body.data(), static_cast<std::streamsize>(body.size()));
-    file.close();
-    if (!file) {
+    // OUT is replaced only by the whole body; a failed write leaves it as it was.
+    try {
+        platform::replaceFileWith(out, body);
+    } catch (const platform::RunError&) {
         std::cerr << "Cannot write " << out << '\n';
         return kExitProblem;
     }

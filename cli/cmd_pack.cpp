@@ -2,11 +2,14 @@
 // one resource per TYPE:GROUP:INSTANCE:RESOURCE=FILE, stored as they are.
 #include <charconv>
 #include <iostream>
+#include <limits>
 #include <sstream>
 
 #include "command_registry.hpp"
 #include "core/package/package.hpp"
 #include "package_arguments.hpp"
+#include "platform/error_trap.hpp"
+#include "platform/pending_file.hpp"
 #include "platform/winfs.hpp"
 
 namespace cli {
@@ -61,14 +64,23 @@ int runPack(const Arguments& args)
         throw UsageError{"no output package given"};
 
     for (const ResourceSpec& item : specs) {
-        const std::optional<std::string> body = platform::readFileBytes(item.file);
-        if (!isPlainFile(item.file) || !body) {
+        // Plain files only (no folder, FIFO or device), and no more than a
+        // resource's size field can say.
+        const std::optional<std::string> body =
+            platform::readFileBytes(item.file, static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max()));
+        if (!body) {
             std::cerr << "Cannot read " << item.file << '\n';
             return kExitProblem;
         }
         package.Resources.push_back({item.type, item.group, item.instance, item.resource, *body, 0});
     }
-    gsSavePackageFileNoCompB(out, package);  // failures go to the error trap
+    // Written beside OUT and renamed over it when whole: a failed write
+    // leaves an existing OUT as it was. Failures go to the error trap.
+    platform::PendingFile pending(out);
+    gsSavePackageFileNoCompB(pending.path(), package);
+    if (!gstrErrData.empty())
+        return kExitFailure;  // the writer failed and its report was made; it still names the file
+    pending.commit();
     std::cout << "Wrote " << out << ": " << package.Resources.size() << " resources\n";
     return kExitOk;
 }

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <system_error>
@@ -13,8 +14,34 @@
 #include "core/package/identifiers.hpp"
 #include "core/package/package.hpp"
 #include "core/resources/texture.hpp"
+#include "package_arguments.hpp"
+#include "platform/error_trap.hpp"
+#include "platform/pending_file.hpp"
+#include "platform/winfs.hpp"
 
 namespace {
+/// A file of our own in the system's temporary folder, removed when done.
+struct TemporaryFile {
+    explicit TemporaryFile(const char* extension)
+    {
+        std::error_code error;
+        std::string name = (std::filesystem::temp_directory_path(error) / "gladewick-preview-XXXXXX").string() + extension;
+        const int fd = ::mkstemps(name.data(), static_cast<int>(std::strlen(extension)));
+        if (fd >= 0) {
+            ::close(fd);
+            path = name;
+        }
+    }
+    ~TemporaryFile()
+    {
+        if (!path.empty())
+            std::remove(path.c_str());
+    }
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+    std::string path;
+};
+
 int runPreview(const cli::Arguments& args)
 {
     std::string packagePath, outPath;
@@ -29,6 +56,11 @@ int runPreview(const cli::Arguments& args)
     if (packagePath.empty() || outPath.empty())
         throw cli::UsageError{"a package and -o OUT.bmp are needed"};
 
+    // A FIFO or a device is no package; reading one would wait or run on forever.
+    if (!cli::isPlainFile(packagePath)) {
+        std::cout << "not a package file: " << packagePath << '\n';
+        return cli::kExitProblem;
+    }
     PackageFile package;
     gsOpenPackageFile(packagePath, package);
     std::vector<PackageResource> textures;
@@ -37,22 +69,23 @@ int runPreview(const cli::Arguments& args)
     for (const PackageResource& texture : textures)
         bodies.push_back(gfstrDecompressFile(texture.Data));
 
-    // The intermediate DDS file is our own temporary file, never a name
-    // beside OUT that may belong to the user.
-    std::error_code error;
-    std::string ddsPath = (std::filesystem::temp_directory_path(error) / "gladewick-preview-XXXXXX").string();
-    const int ddsFile = ::mkstemp(ddsPath.data());
-    if (ddsFile < 0) {
+    // The intermediate files are our own temporary files, never names beside
+    // OUT that may belong to the user; OUT itself is replaced only by a whole
+    // bitmap, so a preview that fails leaves it as it was.
+    TemporaryFile dds(".dds");
+    TemporaryFile bmp(".bmp");
+    if (dds.path.empty() || bmp.path.empty()) {
         std::cerr << "cannot create a temporary file for the preview\n";
         return cli::kExitProblem;
     }
-    ::close(ddsFile);
-    const bool written = core::resources::exportTexturePreview(bodies, ddsPath, outPath);
-    std::remove(ddsPath.c_str());
-    if (!written) {
+    if (!core::resources::exportTexturePreview(bodies, dds.path, bmp.path)) {
         std::cout << "no previewable texture in " << packagePath << '\n';
         return cli::kExitProblem;
     }
+    const std::optional<std::string> bitmap = platform::readFileBytes(bmp.path);
+    if (!bitmap)
+        platform::throwRunError(platform::kPathFileAccess, "Path/File access error: " + bmp.path);
+    platform::replaceFileWith(outPath, *bitmap);
     std::cout << outPath << '\n';
     return cli::kExitOk;
 }

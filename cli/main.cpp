@@ -4,6 +4,7 @@
 
 #include "cli_messages.hpp"
 #include "command_registry.hpp"
+#include "platform/error_trap.hpp"
 #include "platform/message_service.hpp"
 
 namespace {
@@ -27,6 +28,7 @@ int main(int argc, char** argv)
         return cli::kExitOk;
     }
     cli::installConsoleErrorTrap();
+    platform::reportUncaughtExceptions("gladewick-cli");
     static cli::ConsoleMessages defaultMessages;
     platform::setMessageService(&defaultMessages);
     for (const auto& command : cli::commands()) {
@@ -37,6 +39,10 @@ int main(int argc, char** argv)
         } catch (const cli::UsageError& e) {
             std::cerr << e.message << "\nusage: gladewick-cli " << command.usage << '\n';
             return cli::kExitUsage;
+        } catch (...) {
+            // Whatever a command lets escape is reported like any failure.
+            platform::reportCurrentException("gladewick-cli", command.name.c_str());
+            return cli::kExitFailure;
         }
     }
     std::cerr << "unknown command: " << name << '\n';

@@ -1,5 +1,7 @@
 #include "error_trap.hpp"
 
+#include <cstdlib>
+#include <exception>
 #include <utility>
 
 std::string gstrErrModule;
@@ -11,6 +13,10 @@ std::string gstrErrData;
 
 namespace platform {
 namespace {
+// The console's status for an unexpected failure; the trap normally ends the
+// program itself before this is used.
+constexpr int kExitAfterUncaught = 3;
+
 TrapHandler& trapHandler()
 {
     static TrapHandler handler;
@@ -48,6 +54,18 @@ void reportCurrentException(const char* module, const char* procedure)
     } catch (...) {
         reportFailure(module, procedure, kInvalidCall, "Unknown failure");
     }
+}
+void reportUncaughtExceptions(const char* module)
+{
+    static const char* terminateModule = nullptr;
+    terminateModule = module;
+    std::set_terminate([] {
+        if (std::current_exception())
+            reportCurrentException(terminateModule, "terminate");
+        else
+            reportFailure(terminateModule, "terminate", kInvalidCall, "Unknown failure");
+        std::_Exit(kExitAfterUncaught);
+    });
 }
 } // namespace platform
 

@@ -58,6 +58,10 @@ void reportFailure(const char* module, const char* procedure, std::int32_t numbe
 /// Same, for whatever exception is currently being handled.
 void reportCurrentException(const char* module, const char* procedure);
 
+/// Makes an exception that nothing catches (std::terminate) go to the trap
+/// under module, then end the program with status 3, instead of an abort.
+void reportUncaughtExceptions(const char* module);
+
 /// Runs body; on any exception reports it under module/procedure and returns
 /// fallback, as the error convention asks of a procedure with error handling.
 template <class T, class F>

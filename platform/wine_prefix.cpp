@@ -139,19 +139,27 @@ std::string WinePrefix::nativePath(const std::string& windowsPath) const
     current = fs::canonical(current, ec).string();
     if (ec)
         return {};
-    if (current == "/")
-        current.clear();
+    // The folders walked so far, the drive's own first. ".." leaves the last
+    // one but never the drive ("C:\.." is "C:\"), as on Windows, so a path
+    // cannot climb out of the drive it names; each step looks at one entry.
+    std::vector<std::string> walked{current == "/" ? std::string() : current};
     for (const auto& part : components(windowsPath.substr(2))) {
         if (part == ".")
             continue;
-        std::string next = part == ".." ? current + "/.." : resolvePath(current + "/" + part);
+        if (part == "..") {
+            if (walked.size() > 1)
+                walked.pop_back();
+            continue;
+        }
+        const std::string& here = walked.back();
+        std::string next = resolveChild(here.empty() ? "/" : here, part);
         if (next.empty())
-            next = matchShortName(current.empty() ? "/" : current, part);
+            next = matchShortName(here.empty() ? "/" : here, part);
         if (next.empty())
             return {};
-        current = std::move(next);
+        walked.push_back(std::move(next));
     }
-    return current.empty() ? "/" : current;
+    return walked.back().empty() ? "/" : walked.back();
 }
 
 void setActivePrefix(std::shared_ptr<const WinePrefix> prefix)

@@ -28,8 +28,8 @@ public:
 
     /// The existing native path that a Windows path names ("C:\Program
     /// Files\..." through dosdevices/c: or drive_c), each component matched
-    /// without regard to case, short "NAME~1" components included; empty
-    /// when some part does not exist.
+    /// without regard to case, short "NAME~1" components included, ".."
+    /// stopping at the drive's root; empty when some part does not exist.
     std::string nativePath(const std::string& windowsPath) const;
 
 private:

@@ -16,12 +16,8 @@ namespace {
 std::string readSmallFile(const std::string& path)
 {
     // Config files are small; a huge one is not what we are looking for.
-    constexpr std::uintmax_t kLimit = 4u << 20;
-    std::error_code ec;
-    const auto size = fs::file_size(path, ec);
-    if (ec || size > kLimit)
-        return {};
-    return readFileBytes(path).value_or(std::string());
+    constexpr std::uint64_t kLimit = 4u << 20;
+    return readFileBytes(path, kLimit).value_or(std::string());
 }
 
 std::string envText(const char* name)

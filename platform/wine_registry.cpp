@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "platform/ascii_case.hpp"
-#include "platform/error_trap.hpp"
 #include "platform/winfs.hpp"
 
 namespace platform {
@@ -176,7 +175,9 @@ std::string trimLeft(const std::string& text)
 
 RegistryFile RegistryFile::load(const std::string& path)
 {
-    const std::optional<std::string> text = readFileBytes(path);
+    // A real registry file is a few MB; anything far larger is not one.
+    constexpr std::uint64_t kMaxRegistryBytes = 64u << 20;
+    const std::optional<std::string> text = readFileBytes(path, kMaxRegistryBytes);
     return text ? parse(*text) : RegistryFile{};
 }
 
@@ -282,9 +283,12 @@ std::optional<RegistryFile::StringValue> RegistryFile::stringValue(const std::st
     }
     if (!foundAny || !found)
         return std::nullopt;
+    // String data stored without its final NUL (hex(1) values) is read as
+    // the text it holds, as Wine itself reads it; its size counts the NUL
+    // a reader adds.
     const std::size_t end = found->find(u'\0');
     if (end == std::u16string::npos)
-        throwRunError(kInvalidCall, "Invalid procedure call or argument");
+        return StringValue{toUtf8(*found), found->size() + 1};
     return StringValue{toUtf8(found->substr(0, end)), found->size()};
 }
 

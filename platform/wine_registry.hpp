@@ -15,7 +15,8 @@ inline constexpr std::int32_t kHkeyLocalMachine = static_cast<std::int32_t>(0x80
 
 class RegistryFile {
 public:
-    /// An empty registry when the file is missing or not a Wine registry.
+    /// An empty registry when the file is missing, is no plain file, holds
+    /// more than 64 MB or is not a Wine registry.
     static RegistryFile load(const std::string& path);
     static RegistryFile parse(const std::string& text);
 
@@ -28,7 +29,7 @@ public:
         std::size_t stored = 0; // characters stored, the terminating NUL included
     };
     /// A string value (REG_SZ); nothing when the key or value is missing or
-    /// of another kind. Throws RunError for string data with no end (NUL).
+    /// of another kind. String data with no end (NUL) is read whole.
     std::optional<StringValue> stringValue(const std::string& keyPath, const std::string& name) const;
 
 private:

@@ -1,21 +1,22 @@
 #include "winfs.hpp"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
-#include <random>
 #include <set>
 #include <system_error>
 #include <utility>
 
 #include "platform/ascii_case.hpp"
 #include "platform/error_trap.hpp"
+#include "platform/pending_file.hpp"
 
 namespace fs = std::filesystem;
 
@@ -135,23 +136,40 @@ std::vector<DirEntry> listNativeFolder(const std::string& native, const std::str
     return entries;
 }
 
-std::string tempNameBeside(const std::string& folder, const std::string& name)
-{
-    static std::atomic<unsigned> counter{0};
-    static const unsigned salt = std::random_device{}();
-    return folder + "/." + name + ".tmp" + std::to_string(salt) + "-" + std::to_string(++counter);
-}
-
 } // namespace
 
-std::optional<std::string> readFileBytes(const std::string& path)
+std::optional<std::string> readFileBytes(const std::string& path, std::uint64_t maxBytes)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    // Opened without waiting, so a FIFO cannot hold the read up; only a
+    // plain file is read, and never more than maxBytes of it.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
         return std::nullopt;
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad())
-        return std::nullopt;
+    std::optional<std::string> bytes;
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && static_cast<std::uint64_t>(info.st_size) <= maxBytes) {
+        std::string data;
+        data.reserve(static_cast<std::size_t>(info.st_size));
+        char buffer[65536];
+        bool failed = false;
+        for (;;) {
+            const ssize_t got = ::read(fd, buffer, sizeof buffer);
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got <= 0) {
+                failed = got < 0;
+                break;
+            }
+            if (static_cast<std::uint64_t>(got) > maxBytes - data.size()) {
+                failed = true;  // grew past the limit while being read
+                break;
+            }
+            data.append(buffer, static_cast<std::size_t>(got));
+        }
+        if (!failed)
+            bytes = std::move(data);
+    }
+    ::close(fd);
     return bytes;
 }
 
@@ -217,6 +235,17 @@ std::string resolvePath(const std::string& path)
     return current.empty() ? "." : current;
 }
 
+std::string resolveChild(const std::string& nativeFolder, const std::string& name)
+{
+    if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos)
+        return {};
+    const std::string found = matchInFolder(nativeFolder, name);
+    if (found.empty())
+        return {};
+    const std::string child = nativeFolder.empty() ? found : (nativeFolder == "/" ? "/" : nativeFolder + "/") + found;
+    return existsNoFollow(child) ? child : std::string();
+}
+
 std::vector<DirEntry> listFolder(const std::string& folder, const std::string& pattern, bool includeDirectories)
 {
     const std::string native = resolvePath(folder);
@@ -270,27 +299,22 @@ void copyFileAtomic(const std::string& from, const std::string& to)
             throwRunError(kPathFileAccess, "Path/File access error: " + finalPath);
     }
 
-    const std::string temp = tempNameBeside(folder, name);
+    // Written under a short temporary name beside the target, then renamed
+    // over it; a target name near the file system's limit still works.
+    PendingFile pending(finalPath);
     {
         std::ifstream in(source, std::ios::binary);
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        std::ofstream out(pending.path(), std::ios::binary | std::ios::trunc);
         // Streaming an empty buffer marks the output failed, so an empty
         // file is only opened.
         if (in && out && in.peek() != std::ifstream::traits_type::eof())
             out << in.rdbuf();
         const bool ok = in.good() || in.eof();
-        out.flush();
-        if (!in || !out || !ok) {
-            out.close();
-            std::remove(temp.c_str());
+        out.close();
+        if (!in || !out || !ok)
             throwRunError(kPathFileAccess, "Path/File access error: " + finalPath);
-        }
     }
-    fs::rename(temp, finalPath, ec);
-    if (ec) {
-        std::remove(temp.c_str());
-        throwRunError(kPathFileAccess, "Path/File access error: " + finalPath);
-    }
+    pending.commit();
 }
 
 std::optional<bool> FolderVisits::firstVisit(const std::string& nativeFolder)

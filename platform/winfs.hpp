@@ -6,6 +6,7 @@
 // permission. Paths are native text; "\" in a path taken from the game's or
 // the user's data is treated as "/".
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <set>
 #include <utility>
@@ -23,6 +24,10 @@ bool equalsIgnoreCase(const std::string& a, const std::string& b);
 /// existing native path, or an empty string when some component is missing.
 std::string resolvePath(const std::string& path);
 
+/// The entry name of an existing native folder, matched without regard to
+/// case: the native path of it, or an empty string when there is none.
+std::string resolveChild(const std::string& nativeFolder, const std::string& name);
+
 struct DirEntry {
     std::string name;
     bool isDirectory = false;
@@ -38,8 +43,11 @@ bool fileExists(const std::string& path);
 bool entryExists(const std::string& path);
 /// Gives back the owner's write permission.
 void clearAttributes(const std::string& path);
-/// The whole contents of a file, or nothing when it cannot be opened or read.
-std::optional<std::string> readFileBytes(const std::string& path);
+/// The whole contents of a plain file (a link to one counts), or nothing when
+/// it cannot be opened or read, is no plain file (a folder, a FIFO, a device)
+/// or holds more than maxBytes.
+std::optional<std::string> readFileBytes(const std::string& path,
+                                         std::uint64_t maxBytes = std::numeric_limits<std::uint64_t>::max());
 /// Copies a file whole: to a temporary name beside the target, then renamed
 /// over it, so the target is never left half-written. Throws RunError.
 void copyFileAtomic(const std::string& from, const std::string& to);

@@ -1,13 +1,12 @@
 #include "app/builder/builder_files.hpp"
 
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 
 #include "core/package/decompress_file.hpp"
 #include "core/package/identifiers.hpp"
 #include "platform/error_trap.hpp"
-#include "platform/program_folder.hpp"
+#include "platform/run_temp_folder.hpp"
 
 namespace app::builder {
 
@@ -22,13 +21,7 @@ const BuilderTypes& types()
     return kTypes;
 }
 
-std::string tempFolder()
-{
-    const std::string folder = platform::programFolder() + "/temp";
-    std::error_code ignored;
-    std::filesystem::create_directories(folder, ignored);
-    return folder;
-}
+std::string tempFolder() { return platform::runTempFolder(); }
 
 std::string tempFile(const std::string& name) { return tempFolder() + "/" + name; }
 

@@ -23,7 +23,8 @@ struct BuilderTypes {
 };
 const BuilderTypes& types();
 
-/// programFolder()/temp, created when missing.
+/// The run's temporary folder (programFolder()/temp unless another running
+/// Gladewick holds it), created when missing.
 std::string tempFolder();
 /// tempFolder() + "/" + name.
 std::string tempFile(const std::string& name);

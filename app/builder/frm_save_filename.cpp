@@ -28,6 +28,7 @@ frmSaveFilename::frmSaveFilename(QWidget* parent) : QDialog(parent)
     m_txtFilename = new QLineEdit(this);
     m_txtFilename->setObjectName(QStringLiteral("txtFilename"));
     m_txtFilename->installEventFilter(this);
+    m_txtFilename->setMaxLength(kMaxTypedNameLength);
     m_cmdOK = new QPushButton(QStringLiteral("OK"), this);
     m_cmdOK->setObjectName(QStringLiteral("cmdOK"));
     m_cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
@@ -155,7 +156,12 @@ bool frmSaveFilename::txtFilename_KeyPress(int characterCode)
         glngErrLocation = 1000;
         switch (filterNameKey(characterCode)) {
         case KeyEffect::Accept:
-            return false;
+        {
+            // A name may not start with "." (a hidden file no listing shows).
+            const int at = m_txtFilename->hasSelectedText() ? m_txtFilename->selectionStart()
+                                                            : m_txtFilename->cursorPosition();
+            return characterCode == '.' && at == 0;
+        }
         case KeyEffect::Submit:
             cmdOK_Click();
             return true;

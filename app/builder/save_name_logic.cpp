@@ -39,9 +39,14 @@ KeyEffect filterNameKey(int code)
     return letterOrDigit || punctuation || code == kBackspace ? KeyEffect::Accept : KeyEffect::Discard;
 }
 
+bool isUsableName(const std::string& name)
+{
+    return !name.empty() && name.front() != '.' && withPackageExtension(name).size() <= kMaxFileNameBytes;
+}
+
 std::string saveFilenameFor(const std::string& savePath, const std::string& name)
 {
-    return name.empty() ? std::string() : savePath + "/" + name;
+    return isUsableName(name) ? savePath + "/" + name : std::string();
 }
 
 std::string withPackageExtension(const std::string& path)

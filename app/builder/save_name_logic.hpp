@@ -2,6 +2,7 @@
 // The save-name dialog's logic (frmSaveFilename): the list of replacement
 // packages already stored for an NPC, the typed-character filter and the
 // result path. Closing the dialog other than by OK gives an empty result.
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -17,8 +18,19 @@ enum class KeyEffect { Accept, Discard, Submit };
 /// accepted; Enter (13) submits (cmdOK_Click); everything else is discarded.
 KeyEffect filterNameKey(int characterCode);
 
+/// The longest file name the file system takes, in bytes.
+inline constexpr std::size_t kMaxFileNameBytes = 255;
+/// The most characters the name box takes: any such name with ".package"
+/// appended still fits.
+inline constexpr int kMaxTypedNameLength = 247;
+
+/// Whether a name can name a stored package: not empty, not starting with
+/// "." (a hidden file that no listing shows again), and short enough that
+/// its file name (with ".package") fits the file system.
+bool isUsableName(const std::string& name);
+
 /// SaveFilename for the typed name: savePath + "/" + name, or empty text for
-/// an empty name (OK then does nothing).
+/// a name that is not usable (OK then does nothing).
 std::string saveFilenameFor(const std::string& savePath, const std::string& name);
 
 /// Appends ".package" unless the path already ends with it in any case.

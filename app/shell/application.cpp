@@ -6,7 +6,10 @@
 #include "app/shell/frm_main.hpp"
 #include "app/shell/frm_title_screen.hpp"
 #include "app/shell/keyboard_conventions.hpp"
+#include "app/shell/guarded_application.hpp"
+#include "app/shell/program_end.hpp"
 #include "app/shell/qt_message_service.hpp"
+#include "platform/error_trap.hpp"
 #include "platform/message_service.hpp"
 #include "platform/timing.hpp"
 
@@ -14,13 +17,14 @@ namespace app::shell {
 
 int runApplication(int argc, char** argv)
 {
-    QApplication application(argc, argv);
+    GuardedApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Gladewick"));
     installKeyboardConventions(application);
 
     static QtMessageService messages;
     platform::setMessageService(&messages);
     installGuiErrorTrap(messages);
+    platform::reportUncaughtExceptions("Gladewick");
     platform::setEventPumpHook([] { QCoreApplication::processEvents(); });
 
     frmMain* mainWindow = nullptr;  // lives until the program ends
@@ -29,9 +33,14 @@ int runApplication(int argc, char** argv)
         mainWindow = new frmMain(messages);
         mainWindow->show();
     };
-    frmTitleScreen title(messages, std::move(steps));
-    title.show();
-    return application.exec();
+    try {
+        frmTitleScreen title(messages, std::move(steps));
+        title.show();
+        return application.exec();
+    } catch (...) {
+        platform::reportCurrentException("Gladewick", "main");
+    }
+    return kExitAfterError;  // reached only when the trap lets the program go on
 }
 
 } // namespace app::shell

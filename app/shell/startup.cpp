@@ -17,6 +17,7 @@
 #include "platform/program_folder.hpp"
 #include "platform/support_library.hpp"
 #include "platform/timing.hpp"
+#include "platform/pending_file.hpp"
 #include "platform/winfs.hpp"
 
 namespace app::shell {
@@ -31,6 +32,17 @@ void makeSavedSimsFolder()
     std::filesystem::create_directories(savedSims, ec);
     if (ec || !std::filesystem::is_directory(savedSims))
         platform::throwRunError(platform::kPathFileAccess, "Path/File access error");
+}
+
+/// Temporaries of copies that a killed run left in SavedSims and the store.
+void removeStaleCopies(const std::string& programFolder)
+{
+    platform::removeStaleTemporaries(platform::resolvePath(gstrDataPath + "/SavedSims"));
+    const std::string storage = programFolder + "/storage";
+    platform::removeStaleTemporaries(storage);
+    for (const auto& entry : platform::listFolder(storage, "*", true))
+        if (entry.isDirectory)
+            platform::removeStaleTemporaries(storage + "/" + entry.name);
 }
 
 void loadThree(const std::string& folder, const char* relative, PackageFile& sims05, PackageFile& sims04,
@@ -84,6 +96,7 @@ std::optional<std::string> runStartupChecks(const std::string& programFolder, co
 
     glngErrLocation = 2000;
     makeSavedSimsFolder();
+    removeStaleCopies(programFolder);
 
     glngErrLocation = 3000;
     if (programInDataFolder(programFolder, gstrDataPath))

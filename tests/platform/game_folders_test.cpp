@@ -236,18 +236,6 @@ TEST(GameFolders, RegistryWithoutMeshPackagesOrWithoutAnyPrefix)
     }
 }
 
-TEST(GameFolders, UnreadableInstallValueGoesToTheTrap)
-{
-    FakeHome home;
-    makePrefix(home / ".wine", "[Software\\\\EA GAMES\\\\The Sims 2] 1\n\"Install Dir\"=hex(1):43,00,3a,00\n", "");
-    test_support::TrapRecorder trap;
-    const Found found = discover();
-    ASSERT_EQ(trap.errors().size(), 1u);
-    EXPECT_EQ(trap.errors()[0].module, "modSims2General");
-    EXPECT_EQ(trap.errors()[0].procedure, "gsGetSims2Paths");
-    EXPECT_EQ(found.sims2, "ERROR");
-}
-
 TEST(DataPath, LanguageNamesThenTheListing)
 {
     struct Case {

@@ -62,8 +62,8 @@ TEST(WineRegistry, ReadsWhatWineWrites)
     EXPECT_EQ(text("Software\\Wow6432Node\\EA GAMES\\The Sims 2 University", "Install Dir"), "D:\\Uni");
     EXPECT_EQ(text("Software\\EA GAMES", "Install Dir"), "<none>");
     EXPECT_TRUE(reg.hasKey("software\\ea games\\the sims 2\\"));
-    // String data without its end cannot be cut; that is a failure, not a value.
-    EXPECT_THROW(reg.stringValue(sims, "Endless"), platform::RunError);
+    // String data without its end is the text it holds.
+    EXPECT_EQ(text(sims, "Endless"), "AB");
 }
 
 TEST(WineRegistry, DamagedOrForeignTextGivesNothing)
