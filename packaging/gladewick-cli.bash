@@ -29,7 +29,9 @@ _gladewick_cli()
 
     if [[ $prev == --npc ]]; then
         # Names hold spaces: offer each whole, quoted for the command line.
-        local IFS=$'\n' name unquoted=${cur#[\"\']}
+        # The word as typed may escape its spaces or open a quote.
+        local IFS=$'\n' name unquoted=${cur//\\/}
+        unquoted=${unquoted#[\"\']}
         COMPREPLY=()
         while read -r name; do
             [[ $name == "$unquoted"* ]] && COMPREPLY+=("$(printf '%q' "$name")")
