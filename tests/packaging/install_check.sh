@@ -20,7 +20,8 @@ for program in gladewick-cli gladewick; do
   got=$(env -u DISPLAY -u WAYLAND_DISPLAY "$prefix/bin/$program" --version)
   [ "$got" = "Gladewick $version" ] || fail "$program --version said '$got'"
 done
-env -u DISPLAY "$prefix/bin/gladewick" --help | grep -q -- '--version' || fail "gladewick --help lists no options"
+gui_help=$(env -u DISPLAY "$prefix/bin/gladewick" --help)
+grep -q -- '--version' <<<"$gui_help" || fail "gladewick --help lists no options"
 
 desktop=$share/applications/$app_id.desktop
 [ -f "$desktop" ] || fail "no desktop entry"
@@ -67,7 +68,10 @@ if [ -f /usr/share/bash-completion/bash_completion ]; then
   for command in $commands; do
     grep -qx "$command" <<<"$offered" || fail "completion does not offer $command"
   done
-  complete_line "gladewick-cli build --" | grep -qx -- '--skin' || fail "completion does not offer build's --skin"
-  complete_line "gladewick-cli build --npc Female" | grep -qx 'Female\\ Maid' || fail "completion does not offer NPC names"
+  # (captured first: grep -q ending early would break the pipe under pipefail)
+  options=$(complete_line "gladewick-cli build --")
+  grep -qx -- '--skin' <<<"$options" || fail "completion does not offer build's --skin"
+  names=$(complete_line "gladewick-cli build --npc Female")
+  grep -qx 'Female\\ Maid' <<<"$names" || fail "completion does not offer NPC names"
 fi
 echo "install check passed"
