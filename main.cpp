@@ -1,12 +1,19 @@
-// gladewick: registers the tool windows with the main window, then runs the
-// start-up window (which installs the error trap and the message service).
+// gladewick: answers --help/--version, or registers the tool windows with the
+// main window, then runs the start-up window (which installs the error trap
+// and the message service).
+#include <iostream>
+
 #include "app/builder/frm_create_npc_package.hpp"
 #include "app/shell/application.hpp"
+#include "app/shell/command_line.hpp"
 #include "app/shell/tool_openers.hpp"
 #include "platform/message_service.hpp"
 
 int main(int argc, char** argv)
 {
+    // --help and --version need no display, so they are answered before Qt starts.
+    if (const auto status = app::shell::answerInfoOptions(std::vector<std::string>(argv + 1, argv + argc), std::cout))
+        return *status;
     // The builder has no owner window.
     app::shell::setToolOpener(app::shell::ToolButton::Create, [](QWidget*) {
         frmCreateNPCpackage builder(platform::messages());

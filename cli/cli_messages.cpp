@@ -24,6 +24,15 @@ platform::Answer ConsoleMessages::askYesNo(const std::string& title, const std::
     return answer;
 }
 
+void ConsoleMessages::damagedFiles(const std::vector<platform::DamagedFile>& files)
+{
+    for (const auto& file : files)
+        std::cout << damagedLine(file) << '\n';
+    std::cout.flush();
+}
+
+std::string damagedLine(const platform::DamagedFile& file) { return "Damaged: " + file.path + ": " + file.error; }
+
 void installConsoleErrorTrap()
 {
     platform::setErrorTrapHandler([] {

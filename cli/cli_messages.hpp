@@ -14,10 +14,14 @@ public:
     explicit ConsoleMessages(Decider decide = {});
     void message(const std::string& title, const std::string& text, platform::MessageIcon icon) override;
     platform::Answer askYesNo(const std::string& title, const std::string& text) override;
+    void damagedFiles(const std::vector<platform::DamagedFile>& files) override;
 
 private:
     Decider m_decide;
 };
+
+/// "Damaged: PATH: ERROR", the console's line for a file a search skipped.
+std::string damagedLine(const platform::DamagedFile& file);
 
 /// Installs the trap that prints the report to standard error, writes
 /// errorlog.txt and exits with status 3.

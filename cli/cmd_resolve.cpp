@@ -27,6 +27,11 @@ public:
         lines.push_back(title + ": " + text + " [No]");
         return platform::Answer::No;
     }
+    void damagedFiles(const std::vector<platform::DamagedFile>& files) override
+    {
+        for (const auto& file : files)
+            lines.push_back(damagedLine(file));
+    }
 };
 
 int runResolve(const Arguments& args)

@@ -2,10 +2,12 @@
 #include <iostream>
 #include <string>
 
+#include "cli_help.hpp"
 #include "cli_messages.hpp"
 #include "command_registry.hpp"
 #include "platform/error_trap.hpp"
 #include "platform/message_service.hpp"
+#include "platform/version.hpp"
 
 namespace {
 void printUsage(std::ostream& out)
@@ -24,7 +26,11 @@ int main(int argc, char** argv)
     }
     const std::string name = argv[1];
     if (name == "--help" || name == "help") {
-        printUsage(std::cout);
+        cli::printHelp(std::cout);
+        return cli::kExitOk;
+    }
+    if (name == "--version") {
+        std::cout << platform::versionLine() << '\n';
         return cli::kExitOk;
     }
     cli::installConsoleErrorTrap();

@@ -22,6 +22,12 @@ std::string versionCaption()
            twoDigits(kVersionMinor) + "." + twoDigits(kVersionRevision);
 }
 
+std::string versionLine()
+{
+    return std::string(kProgramTitle) + " " + std::to_string(kVersionMajor) + "." + std::to_string(kVersionMinor) +
+           "." + std::to_string(kVersionRevision);
+}
+
 std::string composeErrorReport()
 {
     const std::string crlf = "\r\n";

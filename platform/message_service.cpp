@@ -24,6 +24,22 @@ MessageService*& installed()
 }
 } // namespace
 
+void MessageService::damagedFiles(const std::vector<DamagedFile>& files)
+{
+    if (!files.empty())
+        message("Damaged Packages", damagedFilesText(files), MessageIcon::Exclamation);
+}
+
+std::string damagedFilesText(const std::vector<DamagedFile>& files, std::size_t maxLines)
+{
+    std::string text = "These packages could not be read and were skipped:\n";
+    for (std::size_t k = 0; k < files.size() && k < maxLines; ++k)
+        text += "\n" + files[k].path + ": " + files[k].error;
+    if (files.size() > maxLines)
+        text += "\n... and " + std::to_string(files.size() - maxLines) + " more";
+    return text;
+}
+
 void setMessageService(MessageService* service) { installed() = service; }
 
 MessageService& messages()

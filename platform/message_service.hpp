@@ -2,13 +2,21 @@
 // Every message box, Yes/No question and file dialog of the program goes
 // through this service: a Qt implementation in the GUI, a printing one in the
 // CLI and a scripted one in tests.
+#include <cstddef>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace platform {
 
 enum class MessageIcon { None, Information, Exclamation, Critical, Question };
 enum class Answer { Ok, Yes, No, Cancel };
+
+/// A file a search over the player's folders could not read and skipped.
+struct DamagedFile {
+    std::string path;
+    std::string error;  // the read's failure, e.g. "Input past end of file"
+};
 
 class MessageService {
 public:
@@ -40,7 +48,15 @@ public:
         (void)title, (void)filter, (void)folder;
         return std::nullopt;
     }
+    /// Told once at the end of a search, with every file it skipped: one box
+    /// (title "Damaged Packages") listing them. The console prints one
+    /// "Damaged: PATH: ERROR" line each instead.
+    virtual void damagedFiles(const std::vector<DamagedFile>& files);
 };
+
+/// The text of the damaged-files box: one "PATH: ERROR" line per file, the
+/// list cut after maxLines files with a count of the rest.
+std::string damagedFilesText(const std::vector<DamagedFile>& files, std::size_t maxLines = 20);
 
 } // namespace platform
 

@@ -68,4 +68,17 @@ std::vector<std::string> allBodies(const PackageFile& package, const Filter& fil
     return bodies;
 }
 
+bool readSearchedIndex(const std::string& path, std::vector<IndexEntry>& index,
+                       std::vector<platform::DamagedFile>& damaged)
+{
+    try {
+        core::package::readPackageIndex(path, index);
+        return true;
+    } catch (const platform::RunError& e) {
+        damaged.push_back({path, e.what()});
+        index.clear();
+        return false;
+    }
+}
+
 } // namespace app::builder

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/package/package.hpp"
+#include "platform/message_service.hpp"
 
 namespace app::builder {
 
@@ -39,5 +40,12 @@ void writeWholeFile(const std::string& path, const std::string& bytes);
 bool firstBody(const PackageFile& package, const Filter& filter, std::string& body, int* count = nullptr);
 /// Uncompressed bodies of all resources of package matching filter.
 std::vector<std::string> allBodies(const PackageFile& package, const Filter& filter);
+
+/// The index of a package met in a search over the player's folders. A
+/// package whose header or index cannot be read (a failed download, a cut
+/// copy) is added to damaged and false returned, so the search goes on;
+/// the search names them all at its end (platform::messages().damagedFiles).
+bool readSearchedIndex(const std::string& path, std::vector<IndexEntry>& index,
+                       std::vector<platform::DamagedFile>& damaged);
 
 } // namespace app::builder

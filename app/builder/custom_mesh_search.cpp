@@ -9,6 +9,7 @@
 #include "core/package/package.hpp"
 #include "core/resources/scenegraph.hpp"
 #include "platform/error_trap.hpp"
+#include "platform/message_service.hpp"
 #include "platform/winfs.hpp"
 
 namespace app::builder {
@@ -22,26 +23,31 @@ std::string findCustomMesh(const MeshSearchRequest& request, const SearchProgres
         // About 25 redraws of the bar per search, not one per file.
         const int step = total / 25 + 1;
         std::vector<IndexEntry> index;
-        for (int i = 1; i <= total; ++i) {
+        // Damaged packages are skipped and named once, when the search ends.
+        std::vector<platform::DamagedFile> damaged;
+        const std::string* match = nullptr;
+        for (int i = 1; i <= total && !match; ++i) {
             const std::string& path = files[static_cast<std::size_t>(i - 1)];
-            index.clear();
-            gsLoadPackageIndexOnly(path, index);
-            if (gfblnFindSkinSHPE(index, request.groupId, request.instanceId, request.resourceId)) {
-                // Only the one matching package is read whole.
-                PackageFile package;
-                gsLoadPackage(path, package);
-                std::vector<PackageResource> meshes;
-                if (gflngGetPackageFilesOfType(package, meshes, {types().meshData}) != 1)
-                    return std::string();
-                const std::string target = meshTempPath();
-                gsKillFile(target);
-                writeWholeFile(target, gfstrDecompressFile(meshes.front().Data));
-                return path;
-            }
-            if (progress && i % step == 0)
+            if (readSearchedIndex(path, index, damaged) &&
+                gfblnFindSkinSHPE(index, request.groupId, request.instanceId, request.resourceId))
+                match = &path;
+            else if (progress && i % step == 0)
                 progress(i, total);
         }
-        return std::string();
+        platform::messages().damagedFiles(damaged);
+        if (!match)
+            return std::string();
+        // Only the one matching package is read whole.
+        glngErrLocation = 2000;
+        PackageFile package;
+        gsLoadPackage(*match, package);
+        std::vector<PackageResource> meshes;
+        if (gflngGetPackageFilesOfType(package, meshes, {types().meshData}) != 1)
+            return std::string();
+        const std::string target = meshTempPath();
+        gsKillFile(target);
+        writeWholeFile(target, gfstrDecompressFile(meshes.front().Data));
+        return *match;
     });
 }
 

@@ -21,8 +21,9 @@ using SearchProgress = std::function<void(int done, int total)>;
 
 /// Returns the full path of the matching package (the window hands it to the
 /// builder as MeshPackageName), or empty text when none matched, or when the
-/// match does not hold exactly one mesh data resource. Errors go to the trap
-/// under "frmFindMesh" / "Form_Activate".
+/// match does not hold exactly one mesh data resource. A package whose index
+/// cannot be read is skipped; all such are named in one message when the
+/// search ends. Other errors go to the trap under "frmFindMesh" / "Form_Activate".
 std::string findCustomMesh(const MeshSearchRequest& request, const SearchProgress& progress = {});
 
 } // namespace app::builder

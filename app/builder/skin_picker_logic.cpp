@@ -94,17 +94,22 @@ std::vector<std::string> msGetPackageFiles(const std::string& folder)
         const Filter skinDefinition{t.skinDefinition}, texture{t.texture}, propertySet{t.propertySet},
             notSkin{t.notSkin};
         std::vector<IndexEntry> index;
+        // Damaged packages are left out of the list and named once at the end.
+        std::vector<platform::DamagedFile> damaged;
         std::string path = folder + "/";
         const std::size_t folderLength = path.size();
         for (const auto& entry : platform::listFolder(folder, "*.package", false)) {
             glngErrLocation = 3000;
             path.replace(folderLength, std::string::npos, entry.name);
-            gsLoadPackageIndexOnly(path, index);
+            if (!readSearchedIndex(path, index, damaged))
+                continue;
             glngErrLocation = 4000;
             if (gfblnFileInIndex(index, skinDefinition) && gfblnFileInIndex(index, texture) &&
                 gfblnFileInIndex(index, propertySet) && !gfblnFileInIndex(index, notSkin))
                 names.push_back(entry.name);
         }
+        glngErrLocation = 5000;
+        platform::messages().damagedFiles(damaged);
     });
     return names;
 }

@@ -20,7 +20,8 @@ std::vector<std::string> msGetDataFolders(const std::string& basePath);
 /// File names (no folder) of the packages directly in folder that hold a
 /// SKIN definition, a texture and a property set and no resource of type
 /// 8C1580B5. Only indexes are read. An empty result is shown by the window
-/// as one empty row. (msGetPackageFiles)
+/// as one empty row. A package whose index cannot be read is left out, and
+/// all such are named in one message when the listing ends. (msGetPackageFiles)
 std::vector<std::string> msGetPackageFiles(const std::string& folder);
 
 /// What the detail boxes show after a click. A box whose value is nullopt

@@ -141,6 +141,36 @@ QImage asterisk(bool mask)
     return image;
 }
 
+// The application icon: a townie in work clothes on a lawn under a sky, in a
+// rounded tile. Drawn on a 256-unit square and scaled, so every size is drawn
+// from vectors rather than resampled.
+QImage appIcon(int size)
+{
+    QImage image(size, size, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(size / 256.0, size / 256.0);
+    QPainterPath tile;
+    tile.addRoundedRect(QRectF(8, 8, 240, 240), 44, 44);
+    p.setClipPath(tile);
+    QLinearGradient sky(0, 8, 0, 248);
+    sky.setColorAt(0, QColor(40, 70, 140));
+    sky.setColorAt(1, QColor(120, 170, 220));
+    p.fillRect(QRectF(8, 8, 240, 240), sky);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(70, 140, 70));
+    p.drawEllipse(QPointF(128, 300), 200, 100);  // the lawn
+    p.setBrush(QColor(255, 230, 120));
+    p.drawEllipse(QPointF(206, 54), 24, 24);  // the sun
+    paintFigure(p, npcLooks(0)[0], 122, 300, 1.3);  // the maid, from the knees up
+    p.setClipping(false);
+    p.setPen(QPen(QColor(20, 40, 90), 6));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(tile);
+    return image;
+}
+
 bool save(const QImage& image, const QDir& folder, const QString& name)
 {
     const QString path = folder.filePath(name);
@@ -173,5 +203,7 @@ int main(int argc, char** argv)
     ok &= save(greenArrow(), folder, "green_arrow.png");
     ok &= save(asterisk(false), folder, "asterisk.png");
     ok &= save(asterisk(true), folder, "asterisk_mask.png");
+    for (const int size : {48, 64, 128, 256})
+        ok &= save(appIcon(size), folder, QStringLiteral("app_icon_%1.png").arg(size));
     return ok ? 0 : 1;
 }

@@ -76,6 +76,10 @@ bool gfblnFileInIndex(const std::vector<IndexEntry>& index, const Filter& filter
 void gsSavePackageFileNoCompB(const std::string& path, PackageFile& package);
 
 namespace core::package {
+/// gsLoadPackageIndexOnly without the error trap: a file that cannot be read
+/// throws its RunError, so a search over many files can skip it and go on.
+void readPackageIndex(const std::string& path, std::vector<IndexEntry>& index);
+
 /// Whether the four identifiers match the filter (1 to 4 items; others never).
 bool matchesFilter(const std::string& type, const std::string& group, const std::string& instance,
                    const std::string& resource, const Filter& filter);

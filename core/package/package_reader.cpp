@@ -225,19 +225,23 @@ void gsLoadPackageIndexOnly(const std::string& path, std::vector<IndexEntry>& in
 {
     platform::guardedVoid("modSimsPackage", "gsLoadPackageIndexOnly", [&] {
         glngErrLocation = 1000;
-        index.clear();
-
-        glngErrLocation = 2000;
         gstrErrData.assign("Filename = ").append(path);  // keeps the text's buffer from file to file
-        const InputFile file(path);
-
-        glngErrLocation = 3000;
-        const PackageHeader header = readHeader(file);
-        if (header.IndexCount < 0)
-            pastEnd();
-
-        glngErrLocation = 4000;
-        readIndex(file, header, index);
+        core::package::readPackageIndex(path, index);
         gstrErrData.clear();
     });
+}
+
+void core::package::readPackageIndex(const std::string& path, std::vector<IndexEntry>& index)
+{
+    index.clear();
+    glngErrLocation = 2000;
+    const InputFile file(path);
+
+    glngErrLocation = 3000;
+    const PackageHeader header = readHeader(file);
+    if (header.IndexCount < 0)
+        pastEnd();
+
+    glngErrLocation = 4000;
+    readIndex(file, header, index);
 }

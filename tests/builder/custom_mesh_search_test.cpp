@@ -74,5 +74,31 @@ TEST_F(CustomMeshSearchTest, MatchWithoutExactlyOneMeshEndsTheSearch)
     EXPECT_EQ(findCustomMesh(request()), "");
 }
 
+TEST_F(CustomMeshSearchTest, DamagedPackagesAreSkippedAndNamedOnceAtTheEnd)
+{
+    // A failed download (0 bytes), a cut header (24 bytes), an index past the
+    // end: none of them ends the search, and one message names all three.
+    std::string pastEnd = customMeshPackage(shape, {"m"});
+    pastEnd.resize(pastEnd.size() / 2);
+    const std::string empty = put(downloads() + "/a_empty.package", "");
+    const std::string cut = put(downloads() + "/b_cut.package", std::string(24, 'D'));
+    const std::string half = put(downloads() + "/Sub/c_half.package", pastEnd);
+    const std::string good = put(downloads() + "/Sub/d_good.package", customMeshPackage(shape, {"good mesh"}));
+    EXPECT_EQ(findCustomMesh(request()), good);
+    EXPECT_EQ(test_support::readFile(app::builder::meshTempPath()), "good mesh");
+    EXPECT_TRUE(traps.empty());
+    ASSERT_EQ(messages.shown.size(), 1u);
+    for (const auto& path : {empty, cut, half})
+        EXPECT_NE(messages.shown[0].find(path + ": Input past end of file"), std::string::npos) << messages.shown[0];
+    EXPECT_EQ(messages.shown[0].rfind("Damaged Packages: ", 0), 0u);
+
+    // Nothing found: still one message, and the search ends normally.
+    std::filesystem::remove(good);
+    messages.shown.clear();
+    EXPECT_EQ(findCustomMesh(request()), "");
+    EXPECT_EQ(messages.shown.size(), 1u);
+    EXPECT_TRUE(traps.empty());
+}
+
 } // namespace
 } // namespace builder_test

@@ -54,6 +54,26 @@ TEST_F(SkinPickerTest, OnlySkinPackagesOfTheFolderItselfQualify)
     EXPECT_TRUE(msGetPackageFiles(downloads() + "/Sub/Nothing").empty());
 }
 
+TEST_F(SkinPickerTest, DamagedPackagesAreLeftOutAndNamedInOneMessage)
+{
+    put(downloads() + "/a_skin.package", skinPackage({}));
+    const std::string empty = put(downloads() + "/b_empty.package", "");
+    const std::string cut = put(downloads() + "/c_cut.package", std::string(24, 'D'));
+    put(downloads() + "/d_skin.package", skinPackage({}));
+    EXPECT_EQ(msGetPackageFiles(downloads()), (std::vector<std::string>{"a_skin.package", "d_skin.package"}));
+    EXPECT_TRUE(traps.empty());
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_NE(messages.shown[0].find(empty + ": Input past end of file"), std::string::npos) << messages.shown[0];
+    EXPECT_NE(messages.shown[0].find(cut + ": Input past end of file"), std::string::npos) << messages.shown[0];
+
+    // A folder without damaged packages says nothing.
+    messages.shown.clear();
+    std::filesystem::remove(empty);
+    std::filesystem::remove(cut);
+    msGetPackageFiles(downloads());
+    EXPECT_TRUE(messages.shown.empty());
+}
+
 TEST_F(SkinPickerTest, DetailTextsDecodeKnownValues)
 {
     using core::resources::writeBinaryPropertySet;

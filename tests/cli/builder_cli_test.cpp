@@ -98,6 +98,30 @@ TEST_F(BuilderCliTest, ResolveShowsTheBoxesForGameAndCustomMeshes)
     EXPECT_EQ(text.out.rfind("txtMeshPackage: " + demo.skin("female-maid")->meshPackage + "\n", 0), 0u) << text.out;
 }
 
+TEST_F(BuilderCliTest, DamagedDownloadsAreNamedAndTheCustomMeshStillFound)
+{
+    // A failed download and a cut file beside the custom mesh: each is named
+    // once as "Damaged: PATH: ERROR" and the search finds the mesh all the same.
+    std::filesystem::create_directories(demo.dataPath + "/Downloads/Broken");
+    const std::string empty = demo.dataPath + "/Downloads/Broken/a_empty.package";
+    const std::string cut = demo.dataPath + "/Downloads/b_cut.package";
+    test_support::writeFile(empty, "");
+    test_support::writeFile(cut, std::string(24, 'D'));
+    const demo::DemoSkin* custom = demo.skin("female-bartender");
+    ASSERT_NE(custom, nullptr);
+    const CliRun text = cli("resolve --skin " + quoted(custom->path));
+    EXPECT_EQ(text.status, 0) << text.out;
+    for (const auto& path : {empty, cut})
+        EXPECT_NE(text.out.find("Damaged: " + path + ": Input past end of file\n"), std::string::npos) << text.out;
+    EXPECT_NE(text.out.find("txtMeshPackage: " + custom->meshPackage + "\n"), std::string::npos) << text.out;
+
+    const CliRun json = cli("resolve --json --skin " + quoted(custom->path));
+    EXPECT_EQ(json.status, 0);
+    const auto boxes = nlohmann::json::parse(json.out);
+    EXPECT_EQ(boxes["messages"].size(), 2u) << json.out;
+    EXPECT_EQ(boxes["txtMeshType"], "User Made Custom Mesh");
+}
+
 TEST_F(BuilderCliTest, UsageErrorsAndFatalStartUp)
 {
     EXPECT_EQ(cli("build --npc 0 --skin " + skin("female-maid")).status, 2);

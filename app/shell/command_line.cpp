@@ -1,0 +1,41 @@
+#include "app/shell/command_line.hpp"
+
+#include "platform/program_help.hpp"
+#include "platform/version.hpp"
+
+namespace app::shell {
+
+std::string guiHelpText()
+{
+    return "Usage: gladewick [OPTION]...\n"
+           "Gives the non-player characters of The Sims 2 the look of a custom skin:\n"
+           "builds a replacement package keyed to the NPC's own mesh and material,\n"
+           "stores it, installs it into the game's SavedSims folder, and manages and\n"
+           "diagnoses replacements. gladewick-cli does the same from a terminal.\n"
+           "\n"
+           "Options:\n"
+           "  --help               show this help and exit\n"
+           "  --version            print the version and exit\n"
+           "  -platform NAME       the Qt platform plugin to use (xcb, wayland,\n"
+           "                       offscreen, ...)\n"
+           "  -display DISPLAY     the X display to open\n"
+           "\n" +
+           platform::environmentHelp();
+}
+
+std::optional<int> answerInfoOptions(const std::vector<std::string>& args, std::ostream& out)
+{
+    for (const auto& arg : args) {
+        if (arg == "--help" || arg == "-h") {
+            out << guiHelpText();
+            return 0;
+        }
+        if (arg == "--version") {
+            out << platform::versionLine() << '\n';
+            return 0;
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace app::shell
