@@ -1,6 +1,7 @@
 // gladewick: registers the tool windows with the main window, then runs the
 // start-up window (which installs the error trap and the message service).
 #include "app/builder/frm_create_npc_package.hpp"
+#include "app/diagnostics/diagnostics_tools.hpp"
 #include "app/shell/application.hpp"
 #include "app/shell/tool_openers.hpp"
 #include "platform/message_service.hpp"
@@ -12,5 +13,6 @@ int main(int argc, char** argv)
         frmCreateNPCpackage builder(platform::messages());
         builder.exec();
     });
+    app::diagnostics::registerDiagnosticsTools();
     return app::shell::runApplication(argc, argv);
 }
