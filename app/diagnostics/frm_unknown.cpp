@@ -86,10 +86,10 @@ void frmUnknown::cmdDelete_Click()
     if (row < 0 || static_cast<std::size_t>(row) >= m_rows.size() || !m_lstPackages->currentItem()->isSelected())
         return;
     const UnknownFinding& finding = m_result.findings[m_rows[static_cast<std::size_t>(row)]];
-    if (!deleteUnknownPackage(m_result, finding))
-        return;
-    delete m_lstPackages->takeItem(row);
-    m_rows.erase(m_rows.begin() + row);
+    deleteUnknownPackage(m_result, finding, [&] {
+        delete m_lstPackages->takeItem(row);
+        m_rows.erase(m_rows.begin() + row);
+    });
 }
 
 void frmUnknown::cmdExit_Click()

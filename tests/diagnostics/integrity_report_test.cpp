@@ -87,6 +87,23 @@ TEST_F(IntegrityReportTest, skinNamesMatchWithoutCaseAndAsPatterns)
     }
 }
 
+TEST_F(IntegrityReportTest, downloadsWithALinkLoopAndHiddenFilesIsListedOnce)
+{
+    put(downloads() + "/Sub/.hidden.package", "hidden");
+    put(downloads() + "/Sub/seen.package", "skin");
+    std::filesystem::create_directory_symlink(downloads(), downloads() + "/Sub/Loop");
+    ReplacementSpec hidden;
+    hidden.entries = {{"Skin Package", ".hidden.package"}};
+    install("Gladewick_A.package", hidden);
+    ReplacementSpec seen;
+    seen.entries = {{"Skin Package", "SEEN.package"}};
+    install("Gladewick_B.package", seen);
+    const auto lines = runIntegrityReport(dataPath);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].verdict, app::diagnostics::Verdict::SkinNotFound);
+    EXPECT_EQ(lines[1].verdict, app::diagnostics::Verdict::Confirmed);
+}
+
 TEST_F(IntegrityReportTest, noInstalledPackagesGivesNoLines)
 {
     put(savedSims() + "/Neighborhood.package", "not ours");
