@@ -107,6 +107,12 @@ std::size_t posixReadWhole(const std::string& path)
     return got > 0 ? static_cast<std::size_t>(got) : 0;
 }
 
+/// One recursive listing of Downloads with opendir/readdir.
+std::size_t listDownloads(const Fixture& f)
+{
+    return bench::posixWalk(f.dataPath + "/Downloads", true, [](const std::string&, const std::string&) { return 1; });
+}
+
 void BM_PosixHeaderIndex10000(benchmark::State& state)
 {
     const Fixture& f = fixture();
@@ -125,10 +131,25 @@ void BM_PosixListingAnd49Packages(benchmark::State& state)
 {
     const Fixture& f = fixture();
     for (auto _ : state) {
-        std::size_t total =
-            bench::posixWalk(f.dataPath + "/Downloads", true, [](const std::string&, const std::string&) { return 1; });
+        std::size_t total = listDownloads(f);
         for (const std::string& path : f.installed)
             total += posixReadWhole(path);
+        benchmark::DoNotOptimize(total);
+    }
+}
+
+/// The same listing with the 49 packages read by the program's package
+/// reader, as the report must read them.
+void BM_PosixListingAnd49PackageReads(benchmark::State& state)
+{
+    const Fixture& f = fixture();
+    for (auto _ : state) {
+        std::size_t total = listDownloads(f);
+        for (const std::string& path : f.installed) {
+            PackageFile package;
+            gsOpenPackageFile(path, package);
+            total += package.Resources.size();
+        }
         benchmark::DoNotOptimize(total);
     }
 }
@@ -147,6 +168,7 @@ void BM_IntegrityReport49(benchmark::State& state)
 BENCHMARK(BM_PosixHeaderIndex10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UnknownSearch10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PosixListingAnd49Packages)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PosixListingAnd49PackageReads)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_IntegrityReport49)->Unit(benchmark::kMillisecond);
 
 } // namespace
