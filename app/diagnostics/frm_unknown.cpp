@@ -59,24 +59,27 @@ QStringList frmUnknown::packageEntries() const
 
 void frmUnknown::cmdSearch_Click()
 {
-    m_cmdFocus->setFocus();
-    m_lstPackages->clear();
-    m_rows.clear();
-    frmFindRogues search(this);
-    search.exec();
-    // The list is filled from the search's own findings, never from the
-    // report file read back.
-    m_result = search.result();
-    for (std::size_t k = 0; k < m_result.findings.size(); ++k) {
-        const UnknownFinding& finding = m_result.findings[k];
-        if (!finding.judgement.listed())
-            continue;
-        m_lstPackages->addItem(QString::fromStdString(unknownListEntry(finding, m_result.downloads)));
-        m_rows.push_back(k);
-    }
-    if (!m_result.damaged.empty())
-        platform::messages().message(kDamagedTitle, damagedPackagesText(m_result.damaged),
-                                     platform::MessageIcon::Exclamation);
+    platform::guardedVoid("frmUnknown", "cmdSearch_Click", [&] {
+        glngErrLocation = 1000;
+        m_cmdFocus->setFocus();
+        m_lstPackages->clear();
+        m_rows.clear();
+        frmFindRogues search(this);
+        search.exec();
+        // The list is filled from the search's own findings, never from the
+        // report file read back.
+        m_result = search.result();
+        for (std::size_t k = 0; k < m_result.findings.size(); ++k) {
+            const UnknownFinding& finding = m_result.findings[k];
+            if (!finding.judgement.listed())
+                continue;
+            m_lstPackages->addItem(QString::fromStdString(unknownListEntry(finding, m_result.downloads)));
+            m_rows.push_back(k);
+        }
+        if (!m_result.damaged.empty())
+            platform::messages().message(kDamagedTitle, damagedPackagesText(m_result.damaged),
+                                         platform::MessageIcon::Exclamation);
+    });
 }
 
 void frmUnknown::cmdDelete_Click()
