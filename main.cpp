@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "app/builder/frm_create_npc_package.hpp"
+#include "app/diagnostics/diagnostics_tools.hpp"
 #include "app/shell/application.hpp"
 #include "app/shell/command_line.hpp"
 #include "app/shell/tool_openers.hpp"
@@ -19,5 +20,6 @@ int main(int argc, char** argv)
         frmCreateNPCpackage builder(platform::messages());
         builder.exec();
     });
+    app::diagnostics::registerDiagnosticsTools();
     return app::shell::runApplication(argc, argv);
 }

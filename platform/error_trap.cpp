@@ -31,6 +31,8 @@ void throwRunError(std::int32_t number, const std::string& description)
 
 void setErrorTrapHandler(TrapHandler handler) { trapHandler() = std::move(handler); }
 
+TrapHandler errorTrapHandler() { return trapHandler(); }
+
 void reportFailure(const char* module, const char* procedure, std::int32_t number,
                    const std::string& description)
 {

@@ -51,6 +51,8 @@ private:
 /// The front end decides what the trap does (dialog, stderr + exit, capture).
 using TrapHandler = std::function<void()>;
 void setErrorTrapHandler(TrapHandler handler);
+/// The handler installed now (empty when none), so a caller can put it back.
+TrapHandler errorTrapHandler();
 
 /// Fills the globals for a failure in module/procedure and calls the trap.
 void reportFailure(const char* module, const char* procedure, std::int32_t number,
