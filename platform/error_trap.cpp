@@ -16,7 +16,16 @@ TrapHandler& trapHandler()
     static TrapHandler handler;
     return handler;
 }
+
+int& failuresThrown()
+{
+    static int scopes = 0;
+    return scopes;
+}
 } // namespace
+
+TrapAsFailure::TrapAsFailure() { ++failuresThrown(); }
+TrapAsFailure::~TrapAsFailure() { --failuresThrown(); }
 
 void throwRunError(std::int32_t number, const std::string& description)
 {
@@ -53,6 +62,8 @@ void reportCurrentException(const char* module, const char* procedure)
 
 void gsErrorTrap()
 {
+    if (platform::failuresThrown() > 0)
+        throw platform::RunError(glngErrNumber, gstrErrDescription);
     if (const auto& handler = platform::trapHandler())
         handler();
 }

@@ -82,3 +82,17 @@ void guardedVoid(const char* module, const char* procedure, F&& body)
 }
 
 } // namespace platform
+
+namespace platform {
+/// While one lives, a failure that reaches the trap is thrown on as a
+/// RunError to the code around the scope instead of reaching the handler:
+/// for reads whose failure is an answer in itself (a damaged file that is
+/// shown as damaged), so the procedures they call need no second form.
+class TrapAsFailure {
+public:
+    TrapAsFailure();
+    ~TrapAsFailure();
+    TrapAsFailure(const TrapAsFailure&) = delete;
+    TrapAsFailure& operator=(const TrapAsFailure&) = delete;
+};
+} // namespace platform
