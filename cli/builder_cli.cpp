@@ -1,7 +1,9 @@
 #include "builder_cli.hpp"
 
 #include "app/shell/startup.hpp"
+#include "core/catalogue/npc_table.hpp"
 #include "platform/message_service.hpp"
+#include "platform/winfs.hpp"
 
 namespace cli {
 
@@ -12,6 +14,14 @@ bool startBuilder()
         return false;
     }
     return true;
+}
+
+std::int32_t findNpc(const std::string& text)
+{
+    for (const std::int32_t code : core::catalogue::allNpcCodes())
+        if (text == std::to_string(code) || platform::equalsIgnoreCase(text, core::catalogue::npcName(code)))
+            return code;
+    throw UsageError{"no such NPC: " + text};
 }
 
 ParsedOptions parseOptions(const Arguments& args, const std::set<std::string>& valueOptions,
