@@ -71,7 +71,8 @@ frmViewSetList::frmViewSetList(QWidget* parent) : ToolDialog(parent)
     layout->addWidget(m_optShow[1]);
     layout->addWidget(m_flxNPClist, 1);
     layout->addLayout(buttons);
-    resize(560, 520);
+    m_flxNPClist->verticalHeader()->setDefaultSectionSize(22);
+    resize(620, 520);
 
     connect(m_flxNPClist, &QTableWidget::cellClicked, this, [this](int row, int) { flxNPClist_Click(row); });
     connect(m_cmdSelect, &QPushButton::clicked, this, &frmViewSetList::cmdSelect_Click);
