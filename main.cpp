@@ -1,6 +1,7 @@
 // gladewick: registers the tool windows with the main window, then runs the
 // start-up window (which installs the error trap and the message service).
 #include "app/builder/frm_create_npc_package.hpp"
+#include "app/diagnostics/diagnostics_tools.hpp"
 #include "app/manage/frm_create_set.hpp"
 #include "app/manage/frm_load_npc_set.hpp"
 #include "app/manage/frm_manage.hpp"
@@ -27,5 +28,6 @@ int main(int argc, char** argv)
         frmLoadNPCset installer(platform::messages(), owner);
         installer.exec();
     });
+    app::diagnostics::registerDiagnosticsTools();
     return app::shell::runApplication(argc, argv);
 }

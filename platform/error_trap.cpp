@@ -16,16 +16,7 @@ TrapHandler& trapHandler()
     static TrapHandler handler;
     return handler;
 }
-
-int& failuresThrown()
-{
-    static int scopes = 0;
-    return scopes;
-}
 } // namespace
-
-TrapAsFailure::TrapAsFailure() { ++failuresThrown(); }
-TrapAsFailure::~TrapAsFailure() { --failuresThrown(); }
 
 void throwRunError(std::int32_t number, const std::string& description)
 {
@@ -33,6 +24,8 @@ void throwRunError(std::int32_t number, const std::string& description)
 }
 
 void setErrorTrapHandler(TrapHandler handler) { trapHandler() = std::move(handler); }
+
+TrapHandler errorTrapHandler() { return trapHandler(); }
 
 void reportFailure(const char* module, const char* procedure, std::int32_t number,
                    const std::string& description)
@@ -62,8 +55,6 @@ void reportCurrentException(const char* module, const char* procedure)
 
 void gsErrorTrap()
 {
-    if (platform::failuresThrown() > 0)
-        throw platform::RunError(glngErrNumber, gstrErrDescription);
     if (const auto& handler = platform::trapHandler())
         handler();
 }

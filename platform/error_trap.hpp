@@ -51,6 +51,8 @@ private:
 /// The front end decides what the trap does (dialog, stderr + exit, capture).
 using TrapHandler = std::function<void()>;
 void setErrorTrapHandler(TrapHandler handler);
+/// The handler installed now (empty when none), so a caller can put it back.
+TrapHandler errorTrapHandler();
 
 /// Fills the globals for a failure in module/procedure and calls the trap.
 void reportFailure(const char* module, const char* procedure, std::int32_t number,
@@ -81,18 +83,4 @@ void guardedVoid(const char* module, const char* procedure, F&& body)
     }
 }
 
-} // namespace platform
-
-namespace platform {
-/// While one lives, a failure that reaches the trap is thrown on as a
-/// RunError to the code around the scope instead of reaching the handler:
-/// for reads whose failure is an answer in itself (a damaged file that is
-/// shown as damaged), so the procedures they call need no second form.
-class TrapAsFailure {
-public:
-    TrapAsFailure();
-    ~TrapAsFailure();
-    TrapAsFailure(const TrapAsFailure&) = delete;
-    TrapAsFailure& operator=(const TrapAsFailure&) = delete;
-};
 } // namespace platform

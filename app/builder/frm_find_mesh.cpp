@@ -1,6 +1,5 @@
 #include "app/builder/frm_find_mesh.hpp"
 
-#include <QPainter>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -46,14 +45,6 @@ void frmFindMesh::Form_Activate()
     accept();
 }
 
-void frmFindMesh::drawProgress(int done, int total)
-{
-    if (total <= 0)
-        return;
-    QImage& canvas = m_picStatus->canvas();
-    const int width = static_cast<int>(static_cast<long long>(canvas.width()) * done / total);
-    QPainter(&canvas).fillRect(0, 0, width, canvas.height(), QColor(255, 0, 0));
-    m_picStatus->repaint();
-}
+void frmFindMesh::drawProgress(int done, int total) { drawProgressBar(*m_picStatus, done, total); }
 
 } // namespace app::builder

@@ -32,6 +32,16 @@ void CanvasBox::mouseMoveEvent(QMouseEvent* event)
         onMove(event->position().toPoint().x());
 }
 
+void drawProgressBar(CanvasBox& box, int done, int total)
+{
+    if (total <= 0)
+        return;
+    QImage& canvas = box.canvas();
+    const int width = static_cast<int>(static_cast<long long>(canvas.width()) * done / total);
+    QPainter(&canvas).fillRect(0, 0, width, canvas.height(), QColor(255, 0, 0));
+    box.repaint();
+}
+
 Hourglass::Hourglass() { QApplication::setOverrideCursor(Qt::WaitCursor); }
 Hourglass::~Hourglass() { QApplication::restoreOverrideCursor(); }
 

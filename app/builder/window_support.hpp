@@ -30,6 +30,10 @@ private:
     QImage m_canvas;
 };
 
+/// A progress bar on a picture box: filled red from the left to
+/// width * done / total, then redrawn at once.
+void drawProgressBar(CanvasBox& box, int done, int total);
+
 /// The hourglass pointer for as long as it lives.
 class Hourglass {
 public:

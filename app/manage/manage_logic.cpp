@@ -4,8 +4,10 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 
-#include "app/builder/builder_files.hpp"
+#include "app/diagnostics/failure_capture.hpp"
+#include "app/diagnostics/replacement_reading.hpp"
 #include "app/manage/npc_set.hpp"
 #include "core/catalogue/npc_paths.hpp"
 #include "core/package/package.hpp"
@@ -22,24 +24,17 @@ bool answeredYes(platform::Answer answer) { return answer != platform::Answer::N
 
 /// The record of the installed package, or nothing when the file is not a
 /// package, or holds no record or more than one, or the record is damaged.
+/// Such a file is shown as corrupt, so that it can still be removed.
 std::optional<ReplacementRecord> installedRecord(const std::string& path)
 {
-    try {
-        const platform::TrapAsFailure failuresThrown;
-        PackageFile package;
-        gsLoadPackage(path, package);
-        std::string body;
-        int count = 0;
-        builder::firstBody(package, {builder::types().record}, body, &count);
-        if (count != 1)
-            return std::nullopt;
-        ReplacementRecord record;
-        gsReadVERS(body, record);
-        return record;
-    } catch (const platform::RunError&) {
-        gstrErrData.clear();
+    diagnostics::FailureCapture failures;
+    PackageFile package;
+    if (failures.capture([&] { gsLoadPackage(path, package); }))
         return std::nullopt;
-    }
+    diagnostics::RecordLookup lookup;
+    if (failures.capture([&] { lookup = diagnostics::readReplacementRecord(package); }) || lookup.count != 1)
+        return std::nullopt;
+    return lookup.record;
 }
 
 void requirePlainName(const std::string& fileName)
@@ -82,12 +77,8 @@ NpcManageData readNpcData(std::int32_t npcCode, platform::MessageService& messag
         return data;
     }
     data.installed = InstalledKind::Sound;
-    for (const RecordEntry& entry : record->Entries) {
-        if (entry.Name == "Filename")
-            data.savedFilename = entry.Value;
-        else if (entry.Name == "Skin Package")
-            data.skinPackage = entry.Value;
-    }
+    data.savedFilename = diagnostics::lastRecordValue(*record, "Filename");
+    data.skinPackage = diagnostics::lastRecordValue(*record, diagnostics::kSkinPackageEntry);
     return data;
 }
 

@@ -1,5 +1,8 @@
 #include "app/manage/manage_widgets.hpp"
 
+#include "app/diagnostics/frm_rep_pack_details.hpp"
+#include "app/diagnostics/frm_view.hpp"
+
 #include <QApplication>
 #include <QEvent>
 #include <QLabel>
@@ -13,9 +16,18 @@ struct Viewers {
     PackageViewer preview;
     PackageViewer details;
 };
+
+template <class Viewer>
+void showViewer(QWidget* owner, const std::string& path)
+{
+    Viewer viewer(owner);
+    viewer.setFileName(path);
+    viewer.exec();
+}
+
 Viewers& viewers()
 {
-    static Viewers registered;
+    static Viewers registered{&showViewer<diagnostics::frmView>, &showViewer<diagnostics::frmRepPackDetails>};
     return registered;
 }
 } // namespace
@@ -95,7 +107,8 @@ void fillList(QListWidget& list, const std::vector<std::string>& names)
 
 void setPackageViewers(PackageViewer preview, PackageViewer details)
 {
-    viewers() = {std::move(preview), std::move(details)};
+    viewers() = {preview ? std::move(preview) : &showViewer<diagnostics::frmView>,
+                 details ? std::move(details) : &showViewer<diagnostics::frmRepPackDetails>};
 }
 
 void showPreview(QWidget* owner, const std::string& path)

@@ -44,8 +44,8 @@ std::string selectedText(const QListWidget& list);
 void fillList(QListWidget& list, const std::vector<std::string>& names);
 
 /// The preview (frmView) and details (frmRepPackDetails) windows, shown
-/// modally over owner for the package at a full path. The program sets them
-/// at start; left unset, View and Details open nothing.
+/// modally over owner for the package at a full path. Tests put their own in
+/// place; an empty function puts the real window back.
 using PackageViewer = std::function<void(QWidget* owner, const std::string& path)>;
 void setPackageViewers(PackageViewer preview, PackageViewer details);
 void showPreview(QWidget* owner, const std::string& path);

@@ -1,0 +1,51 @@
+#include "app/diagnostics/replacement_reading.hpp"
+
+#include <vector>
+
+#include "app/builder/builder_files.hpp"
+#include "platform/winfs.hpp"
+
+namespace app::diagnostics {
+
+RecordLookup readReplacementRecord(const PackageFile& package)
+{
+    RecordLookup lookup;
+    int count = 0;
+    std::string body;
+    const bool found = app::builder::firstBody(package, {app::builder::types().record}, body, &count);
+    lookup.count = count;
+    if (found && count == 1)
+        gsReadVERS(body, lookup.record);
+    return lookup;
+}
+
+std::string firstRecordValue(const ReplacementRecord& record, const std::string& name)
+{
+    for (const RecordEntry& entry : record.Entries)
+        if (entry.Name == name)
+            return entry.Value;
+    return {};
+}
+
+std::string lastRecordValue(const ReplacementRecord& record, const std::string& name)
+{
+    std::string value;
+    for (const RecordEntry& entry : record.Entries)
+        if (entry.Name == name)
+            value = entry.Value;
+    return value;
+}
+
+std::string downloadsFolder(const std::string& dataPath) { return dataPath + "/Downloads"; }
+
+std::string findSkinPackage(const std::string& dataPath, const std::string& skinName)
+{
+    if (skinName.empty())
+        return {};
+    std::vector<std::string> found;
+    if (gflngFindFiles(downloadsFolder(dataPath), skinName, found) <= 0 || found.empty())
+        return {};
+    return found.front();
+}
+
+} // namespace app::diagnostics

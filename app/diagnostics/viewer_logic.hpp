@@ -1,0 +1,43 @@
+#pragma once
+// The two viewers' work without their windows: the preview of the skin a
+// replacement package was made from (frmView) and the package's creation
+// date and skin package name (frmRepPackDetails). Messages go through
+// platform::messages().
+#include <optional>
+#include <string>
+
+namespace app::diagnostics {
+
+/// What frmView draws after its activation.
+struct ViewOutcome {
+    /// false when a message was shown instead: the preview stays empty.
+    bool drawn = false;
+    /// The bitmap to draw stretched to 512 x 512 (programFolder()/temp/
+    /// bmptemp.bmp), or nullopt: draw the no-preview picture.
+    std::optional<std::string> bitmapPath;
+    /// The skin package previewed (full path), when one was found.
+    std::string skinPackagePath;
+};
+
+/// frmView's Form_Activate: reads the replacement record of packagePath,
+/// finds the skin package below Downloads and writes a bitmap of its first
+/// previewable texture. Shows "Package file corrupt!!!" or "Skin package file
+/// not found!!!" (title "CRITICAL ERROR"). Failures go to the error trap as
+/// "Form_Activate" of "frmView".
+ViewOutcome viewReplacementPackage(const std::string& packagePath);
+
+/// What frmRepPackDetails shows.
+struct PackageDetails {
+    bool corrupt = false;       // the message was shown; the boxes stay empty
+    std::string created;        // txtDate
+    std::string skinPackage;    // txtSkinPackage
+};
+
+/// frmRepPackDetails' Form_Activate. Shows "Package file corrupt!!!" (title
+/// "ERROR") when the package does not hold exactly one replacement record.
+PackageDetails replacementPackageDetails(const std::string& packagePath);
+
+inline constexpr const char* kPackageCorrupt = "Package file corrupt!!!";
+inline constexpr const char* kSkinNotFound = "Skin package file not found!!!";
+
+} // namespace app::diagnostics

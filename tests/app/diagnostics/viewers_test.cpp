@@ -1,0 +1,90 @@
+// The preview and details windows, opened the way the manage and set
+// windows open them: FileName set, then shown.
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "app/builder/builder_pictures.hpp"
+#include "app/diagnostics/frm_rep_pack_details.hpp"
+#include "app/diagnostics/frm_view.hpp"
+#include "tests/app/builder/screenshot.hpp"
+#include "tests/diagnostics/diagnostics_fixture.hpp"
+
+namespace {
+
+using app::diagnostics::frmRepPackDetails;
+using app::diagnostics::frmView;
+using builder_test::skinPackage;
+using builder_test::SkinSpec;
+using diagnostics_test::ReplacementSpec;
+
+class ViewerWindowTest : public diagnostics_test::DiagnosticsTest {
+protected:
+    template <class Window>
+    void openOn(Window& window, const std::string& package)
+    {
+        window.setFileName(package);
+        window.show();
+        QApplication::processEvents();
+    }
+};
+
+TEST_F(ViewerWindowTest, previewDrawsTheSkinTextureStretched)
+{
+    SkinSpec skin;
+    skin.textures = {{"raw", 1}};
+    put(downloads() + "/maid.package", skinPackage(skin));
+    frmView view;
+    EXPECT_EQ(view.windowTitle().toStdString(), "Selected File Preview");
+    openOn(view, install("Gladewick_Female_Maid.package"));
+    // The fixture's raw texture is one grey (7F) everywhere.
+    EXPECT_EQ(view.previewImage().pixel(0, 0), qRgb(0x7f, 0x7f, 0x7f));
+    EXPECT_EQ(view.previewImage().pixel(511, 511), qRgb(0x7f, 0x7f, 0x7f));
+    EXPECT_TRUE(messages.shown.empty());
+    tests::screenshot(view, QStringLiteral("frmView"));
+    QTest::mouseClick(view.findChild<QPushButton*>(QStringLiteral("cmdExit")), Qt::LeftButton);
+    EXPECT_FALSE(view.isVisible());
+}
+
+TEST_F(ViewerWindowTest, previewOfASkinWithoutTexturesShowsTheNoPreviewPicture)
+{
+    SkinSpec skin;
+    skin.textures = {{"odd", 3}};
+    put(downloads() + "/maid.package", skinPackage(skin));
+    frmView view;
+    openOn(view, install("Gladewick_Female_Maid.package"));
+    const QImage expected = app::builder::noPreviewPicture().scaled(512, 512);
+    EXPECT_EQ(view.previewImage().pixel(256, 256), expected.pixel(256, 256));
+}
+
+TEST_F(ViewerWindowTest, previewMessageLeavesTheWindowOpenAndEmpty)
+{
+    frmView view;
+    openOn(view, install("Gladewick_Female_Maid.package"));
+    EXPECT_EQ(messages.shown, std::vector<std::string>{"CRITICAL ERROR: Skin package file not found!!!"});
+    EXPECT_TRUE(view.isVisible());
+    EXPECT_EQ(view.previewImage().pixel(256, 256), qRgb(0, 0, 0));
+}
+
+TEST_F(ViewerWindowTest, detailsShowDateAndSkinOrStayEmptyOnACorruptPackage)
+{
+    frmRepPackDetails details;
+    EXPECT_EQ(details.windowTitle().toStdString(), "NPC Replacement Package Details");
+    openOn(details, install("Gladewick_Female_Maid.package"));
+    EXPECT_EQ(details.dateText(), "12/13/2026 10:15:00 AM");
+    EXPECT_EQ(details.skinPackageText(), "maid.package");
+    tests::screenshot(details, QStringLiteral("frmRepPackDetails"));
+
+    ReplacementSpec noRecord;
+    noRecord.records = 0;
+    frmRepPackDetails corrupt;
+    openOn(corrupt, install("Gladewick_Male_Maid.package", noRecord));
+    EXPECT_EQ(messages.shown, std::vector<std::string>{"ERROR: Package file corrupt!!!"});
+    EXPECT_EQ(corrupt.dateText(), "");
+    EXPECT_EQ(corrupt.skinPackageText(), "");
+}
+
+} // namespace

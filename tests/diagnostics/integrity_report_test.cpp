@@ -1,0 +1,99 @@
+// The integrity report's verdicts, order and closing line.
+#include "app/diagnostics/integrity_report.hpp"
+
+#include <filesystem>
+
+#include "tests/diagnostics/diagnostics_fixture.hpp"
+
+namespace {
+
+using app::diagnostics::IntegrityLine;
+using app::diagnostics::runIntegrityReport;
+using diagnostics_test::ReplacementSpec;
+
+class IntegrityReportTest : public diagnostics_test::DiagnosticsTest {
+protected:
+    std::vector<std::string> report()
+    {
+        std::vector<std::string> shown;
+        const auto lines = runIntegrityReport(dataPath, [&](const IntegrityLine& line) {
+            shown.push_back(app::diagnostics::reportLineText(line));
+            return true;
+        });
+        EXPECT_EQ(lines.size(), shown.size());
+        return shown;
+    }
+};
+
+ReplacementSpec with(int meshes, int materials, int records)
+{
+    ReplacementSpec spec;
+    spec.meshes = meshes;
+    spec.materials = materials;
+    spec.records = records;
+    return spec;
+}
+
+TEST_F(IntegrityReportTest, eachPackageGetsTheFirstFailingTestsVerdict)
+{
+    put(downloads() + "/Deep/Er/maid.package", "any file will do");
+    ReplacementSpec noSkinEntry;
+    noSkinEntry.entries = {{"Created", "today"}};
+    ReplacementSpec emptySkin;
+    emptySkin.entries = {{"Skin Package", ""}, {"Skin Package", "maid.package"}};
+    ReplacementSpec goneSkin;
+    goneSkin.entries = {{"Skin Package", "gone.package"}};
+    install("Gladewick_A.package");
+    install("Gladewick_B.package", with(0, 1, 1));
+    install("Gladewick_C.package", with(2, 1, 1));
+    install("Gladewick_D.package", with(1, 0, 1));
+    install("Gladewick_E.package", with(1, 3, 0));
+    install("Gladewick_F.package", with(1, 1, 2));
+    install("Gladewick_G.package", noSkinEntry);
+    install("Gladewick_H.package", emptySkin);
+    install("Gladewick_I.package", goneSkin);
+    put(savedSims() + "/Gladewick_J.package", "DBPF and then nothing");
+    put(savedSims() + "/Other.package", replacementPackage(with(0, 0, 0)));
+    EXPECT_EQ(report(), (std::vector<std::string>{
+                            "Gladewick_A.package = Replacement package integrity confirmed.",
+                            "Gladewick_B.package = *** PACKAGE CORRUPT *** - GMDC segment missing!!!",
+                            "Gladewick_C.package = *** PACKAGE CORRUPT *** - GMDC segment missing!!!",
+                            "Gladewick_D.package = *** PACKAGE CORRUPT *** - TXMT segment missing!!!",
+                            "Gladewick_E.package = *** PACKAGE CORRUPT *** - VERS segment missing!!!",
+                            "Gladewick_F.package = *** PACKAGE CORRUPT *** - VERS segment missing!!!",
+                            "Gladewick_G.package = *** PACKAGE CORRUPT *** - VERS segment corrupt!!!",
+                            "Gladewick_H.package = *** PACKAGE CORRUPT *** - VERS segment corrupt!!!",
+                            "Gladewick_I.package = *** SKIN FILE NOT FOUND *** - gone.package",
+                            "Gladewick_J.package = *** PACKAGE CORRUPT *** - GMDC segment missing!!!",
+                        }));
+    // A damaged package is a verdict, not a failure that ends the report.
+    EXPECT_TRUE(traps.empty());
+    EXPECT_EQ(app::diagnostics::closingLine(10), "Report complete: 10 packages tested.");
+}
+
+TEST_F(IntegrityReportTest, skinNamesMatchWithoutCaseAndAsPatterns)
+{
+    put(downloads() + "/Sub/Maid Skin.PACKAGE", "skin");
+    const std::vector<std::pair<std::string, bool>> cases{
+        {"maid skin.package", true}, {"Maid*.package", true}, {"M?id Skin.package", true},
+        {"Maid", false},             {"*.txt", false},        {"Sub", false}};
+    for (const auto& [skin, found] : cases) {
+        ReplacementSpec spec;
+        spec.entries = {{"Skin Package", skin}};
+        install("Gladewick_X.package", spec);
+        const auto lines = runIntegrityReport(dataPath);
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0].verdict == app::diagnostics::Verdict::Confirmed, found) << skin;
+    }
+}
+
+TEST_F(IntegrityReportTest, noInstalledPackagesGivesNoLines)
+{
+    put(savedSims() + "/Neighborhood.package", "not ours");
+    EXPECT_TRUE(report().empty());
+    std::filesystem::remove_all(savedSims());
+    EXPECT_TRUE(report().empty());
+    EXPECT_TRUE(traps.empty());
+}
+
+} // namespace

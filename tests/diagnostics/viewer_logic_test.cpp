@@ -1,0 +1,102 @@
+// The viewers' work without windows: the record checks, the skin search
+// below Downloads and the preview bitmap.
+#include "app/diagnostics/viewer_logic.hpp"
+
+#include <filesystem>
+
+#include "tests/diagnostics/diagnostics_fixture.hpp"
+
+namespace {
+
+using app::diagnostics::replacementPackageDetails;
+using app::diagnostics::viewReplacementPackage;
+using builder_test::skinPackage;
+using builder_test::SkinSpec;
+using diagnostics_test::ReplacementSpec;
+
+class ViewerLogicTest : public diagnostics_test::DiagnosticsTest {
+protected:
+    std::string bitmapPath() const { return programPath + "/temp/bmptemp.bmp"; }
+};
+
+TEST_F(ViewerLogicTest, packageWithoutExactlyOneRecordIsCorruptInBothViewers)
+{
+    for (const int records : {0, 2}) {
+        messages.shown.clear();
+        ReplacementSpec spec;
+        spec.records = records;
+        const std::string package = install("Gladewick_Female_Maid.package", spec);
+        const auto view = viewReplacementPackage(package);
+        EXPECT_FALSE(view.drawn);
+        const auto details = replacementPackageDetails(package);
+        EXPECT_TRUE(details.corrupt);
+        EXPECT_EQ(details.created, "");
+        EXPECT_EQ(messages.shown, (std::vector<std::string>{"CRITICAL ERROR: Package file corrupt!!!",
+                                                            "ERROR: Package file corrupt!!!"}))
+            << records << " records";
+        EXPECT_EQ(messages.icons.back(), platform::MessageIcon::Critical);
+    }
+    EXPECT_TRUE(traps.empty());
+}
+
+TEST_F(ViewerLogicTest, missingSkinIsReportedByThePreviewButStillNamedByTheDetails)
+{
+    const std::string package = install("Gladewick_Female_Maid.package");
+    EXPECT_FALSE(viewReplacementPackage(package).drawn);
+    EXPECT_EQ(messages.shown, std::vector<std::string>{"CRITICAL ERROR: Skin package file not found!!!"});
+    const auto details = replacementPackageDetails(package);
+    EXPECT_FALSE(details.corrupt);
+    EXPECT_EQ(details.skinPackage, "maid.package");
+    EXPECT_EQ(details.created, "12/13/2026 10:15:00 AM");
+}
+
+TEST_F(ViewerLogicTest, skinBelowDownloadsIsPreviewedFromItsFirstPreviewableTexture)
+{
+    SkinSpec skin;
+    skin.textures = {{"odd", 2}, {"dxt3", 5}, {"raw", 1}};
+    put(downloads() + "/Skins/Deep/MAID.package", skinPackage(skin));
+    const auto view = viewReplacementPackage(install("Gladewick_Female_Maid.package"));
+    EXPECT_TRUE(view.drawn);
+    ASSERT_TRUE(view.bitmapPath);
+    EXPECT_EQ(*view.bitmapPath, bitmapPath());
+    EXPECT_TRUE(std::filesystem::exists(bitmapPath()));
+    EXPECT_EQ(view.skinPackagePath, downloads() + "/Skins/Deep/MAID.package");
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(ViewerLogicTest, skinWithoutPreviewableTexturesGivesNoBitmapEvenAfterAnEarlierPreview)
+{
+    put(bitmapPath(), "an earlier preview");
+    SkinSpec skin;
+    skin.textures = {{"odd", 2}, {"odder", 77}};
+    put(downloads() + "/maid.package", skinPackage(skin));
+    const auto view = viewReplacementPackage(install("Gladewick_Female_Maid.package"));
+    EXPECT_TRUE(view.drawn);
+    EXPECT_FALSE(view.bitmapPath);
+    EXPECT_FALSE(std::filesystem::exists(bitmapPath()));
+}
+
+TEST_F(ViewerLogicTest, skinNameActsAsAPatternAndEmptyNameFindsNothing)
+{
+    put(downloads() + "/maid-v2.package", skinPackage(SkinSpec{}));
+    ReplacementSpec wildcard;
+    wildcard.entries = {{"Skin Package", "maid*.package"}};
+    EXPECT_TRUE(viewReplacementPackage(install("Gladewick_A.package", wildcard)).drawn);
+    ReplacementSpec empty;
+    empty.entries = {{"Skin Package", ""}, {"Created", "early"}, {"Created", "late"}};
+    EXPECT_FALSE(viewReplacementPackage(install("Gladewick_B.package", empty)).drawn);
+    // The details take the last entry of each name; a record without one leaves the box empty.
+    EXPECT_EQ(replacementPackageDetails(savedSims() + "/Gladewick_B.package").created, "late");
+    EXPECT_EQ(replacementPackageDetails(savedSims() + "/Gladewick_A.package").created, "");
+}
+
+TEST_F(ViewerLogicTest, unreadablePackageIsReportedByTheReader)
+{
+    const std::string package = put(savedSims() + "/Gladewick_Broken.package", "DBPF too short");
+    EXPECT_FALSE(viewReplacementPackage(package).drawn);
+    EXPECT_TRUE(replacementPackageDetails(package).corrupt);
+    ASSERT_FALSE(traps.empty());
+    EXPECT_NE(traps.front().find("gsOpenPackageFile"), std::string::npos) << traps.front();
+}
+
+} // namespace
