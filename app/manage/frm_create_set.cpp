@@ -251,7 +251,7 @@ void frmCreateSet::cmdLoad_Click()
     platform::guardedVoid(kModule, "cmdLoad_Click", [&] {
         glngErrLocation = 1000;
         m_cmdFocus->setFocus();
-        const std::string chosen = m_messages.openFileName("Open", kSetFileFilter, setFolder()).value_or("");
+        const std::string chosen = m_messages.openFileName("Open", kSetFileFilter, setFolder(), kSetFileFilterSelected).value_or("");
         if (chosen.empty())
             return;
         // An overlay: cells the file does not name keep their entries. A bad
@@ -269,7 +269,7 @@ void frmCreateSet::cmdSave_Click()
     platform::guardedVoid(kModule, "cmdSave_Click", [&] {
         glngErrLocation = 1000;
         m_cmdFocus->setFocus();
-        const std::string chosen = m_messages.saveFileName("Save As", kSetFileFilter, setFolder()).value_or("");
+        const std::string chosen = m_messages.saveFileName("Save As", kSetFileFilter, setFolder(), kSetFileFilterSelected).value_or("");
         if (chosen.empty())
             return;
         writeSetFile(withSetExtension(chosen), m_set);

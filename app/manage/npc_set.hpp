@@ -69,6 +69,7 @@ std::string withSetExtension(const std::string& path);
 std::string setFolder();
 /// The file dialogs' filter list; its second entry is the set files.
 inline constexpr const char* kSetFileFilter = "All Files (*.*)|*.*|NPC Set Files (*.npcset)|*.npcset";
+inline constexpr int kSetFileFilterSelected = 1;
 
 /// Whether a set entry is a plain file name that may be looked up in the
 /// NPC's storage folder: not empty, no "/" or "\", not "." or "..", no

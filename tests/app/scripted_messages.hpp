@@ -20,6 +20,7 @@ public:
         std::string text;  // message text, or the file dialog's filter
         platform::MessageIcon icon = platform::MessageIcon::None;
         std::string folder;  // file dialogs only
+        int selectedFilter = 0;  // file dialogs only
     };
 
     ScriptedMessages() = default;
@@ -43,13 +44,13 @@ public:
     void message(const std::string& title, const std::string& text, platform::MessageIcon icon) override;
     platform::Answer askYesNo(const std::string& title, const std::string& text) override;
     std::optional<std::string> openFileName(const std::string& title, const std::string& filter,
-                                            const std::string& folder) override;
+                                            const std::string& folder, int selectedFilter) override;
     std::optional<std::string> saveFileName(const std::string& title, const std::string& filter,
-                                            const std::string& folder) override;
+                                            const std::string& folder, int selectedFilter) override;
 
 private:
     std::optional<std::string> nextFileName(Kind kind, const std::string& title, const std::string& filter,
-                                            const std::string& folder);
+                                            const std::string& folder, int selectedFilter);
     std::vector<std::string> textsOf(Kind kind) const;
 
     std::deque<platform::Answer> m_answers;

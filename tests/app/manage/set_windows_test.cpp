@@ -77,6 +77,7 @@ TEST_F(SetWindowsTest, EditorAssignsMarksSavesLoadsAndSelectsFromTheList)
     EXPECT_EQ(readFile(setFile("party.npcset")), "0=blue maid.package\r\n201=red waiter.package\r\n");
     EXPECT_EQ(scripted.records().front().text, "All Files (*.*)|*.*|NPC Set Files (*.npcset)|*.npcset");
     EXPECT_EQ(scripted.records().front().folder, app::manage::setFolder());
+    EXPECT_EQ(scripted.records().front().selectedFilter, 1);
     EXPECT_EQ(scripted.messageTexts().back(), "NPC Set Saved.");
 
     scripted.queueAnswer(Answer::Yes);
