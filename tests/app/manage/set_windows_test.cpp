@@ -1,5 +1,7 @@
 // The set editor, the set list view and the set installer with its report,
 // driven with scripted boxes and file dialogs.
+#include <sys/stat.h>
+
 #include <filesystem>
 
 #include <QRadioButton>
@@ -123,6 +125,24 @@ TEST_F(SetWindowsTest, EditorLoadStopsAtABadLineThroughTheTrap)
     EXPECT_EQ(editor.set().at(3), "kept.package");
     EXPECT_EQ(editor.set().at(4), "");
     EXPECT_TRUE(scripted.messageTexts().empty()) << "no success message";
+
+    // The open dialog accepts the name of a missing file.
+    scripted.queueFileName(setFile("missing.npcset"));
+    click(editor, "cmdLoad");
+    ASSERT_EQ(trap.errors().size(), 2u);
+    EXPECT_EQ(trap.errors()[1].procedure, "cmdLoad_Click");
+
+    // Unlike the manage window, the editor deletes without clearing attributes.
+    const std::string stored = storePackage(0, "kept.package");
+    ::chmod(stored.c_str(), 0444);
+    editor.selector().formActivate();
+    pressCell(editor.selector(), 0);
+    selectRow(editor, "lstSavedPackages", 0);
+    scripted.queueAnswer(Answer::Yes);
+    click(editor, "cmdDeleteSaved");
+    ASSERT_EQ(trap.errors().size(), 3u);
+    EXPECT_EQ(trap.errors()[2].procedure, "cmdDeleteSaved_Click");
+    EXPECT_TRUE(std::filesystem::exists(stored));
 }
 
 TEST_F(SetWindowsTest, ListViewMarksOneRowAndReturnsOnlyWhenAsked)
