@@ -38,9 +38,6 @@ const std::string& plainStoredName(const std::string& name)
     return name;
 }
 
-} // namespace cli
-
-namespace cli {
 bool storedPackageListed(std::int32_t npcCode, const std::string& fileName)
 {
     for (const std::string& stored : app::manage::storedPackages(npcCode))
@@ -51,4 +48,5 @@ bool storedPackageListed(std::int32_t npcCode, const std::string& fileName)
                                  platform::MessageIcon::Exclamation);
     return false;
 }
+
 } // namespace cli

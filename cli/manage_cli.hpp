@@ -1,5 +1,5 @@
 #pragma once
-// What the manage and set commands share: their start-up, the console's
+// What the manage and set commands share: the console's
 // answers to the questions, and the checks of a stored package's name.
 #include <cstdint>
 #include <set>
@@ -27,9 +27,7 @@ PositionalArguments positionalArguments(const Arguments& args, std::size_t count
 /// name.
 const std::string& plainStoredName(const std::string& name);
 
-} // namespace cli
-
-namespace cli {
 /// Whether the NPC's storage lists the package; prints "Not Found: ..." when not.
 bool storedPackageListed(std::int32_t npcCode, const std::string& fileName);
+
 } // namespace cli
