@@ -365,6 +365,39 @@ std::int32_t findFiles(const std::string& root, const std::string& pattern, std:
     return count;
 }
 
+void forEachFileNameBelow(const std::string& root, const std::function<void(const char* name)>& onFile)
+{
+    std::string start = resolvePath(root);
+    if (start.empty())
+        return;
+    while (start.size() > 1 && start.back() == '/')
+        start.pop_back();
+    FolderVisits visits;
+    std::vector<std::string> folders;
+    if (visits.firstVisit(start).value_or(false))
+        folders.push_back(start);
+    for (std::size_t i = 0; i < folders.size(); ++i) {
+        DIR* dir = ::opendir(folders[i].c_str());
+        if (dir == nullptr)
+            continue;
+        while (const dirent* entry = ::readdir(dir)) {
+            if (isHidden(entry->d_name))
+                continue;  // also "." and ".."
+            bool isDir = false;
+            bool isFile = false;
+            entryKind(folders[i], *entry, isDir, isFile);
+            if (isFile) {
+                onFile(entry->d_name);
+            } else if (isDir) {
+                std::string sub = (folders[i] == "/" ? folders[i] : folders[i] + "/") + entry->d_name;
+                if (visits.firstVisit(sub).value_or(false))
+                    folders.push_back(std::move(sub));
+            }
+        }
+        ::closedir(dir);
+    }
+}
+
 } // namespace platform
 
 std::int32_t gflngFindFiles(const std::string& root, const std::string& pattern, std::vector<std::string>& results)

@@ -6,6 +6,7 @@
 // permission. Paths are native text; "\" in a path taken from the game's or
 // the user's data is treated as "/".
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <set>
 #include <utility>
@@ -60,6 +61,12 @@ private:
 /// pattern to results and returns how many were found.
 std::int32_t findFiles(const std::string& root, const std::string& pattern,
                        std::vector<std::string>& results);
+
+/// Every plain, non-hidden file below root (and root's subfolders, each
+/// walked once), handed to onFile by name in no particular order. For
+/// lookups that need the names only: cheaper than findFiles, which makes
+/// full paths in listing order. Folders that cannot be read are passed by.
+void forEachFileNameBelow(const std::string& root, const std::function<void(const char* name)>& onFile);
 
 } // namespace platform
 

@@ -59,24 +59,27 @@ QStringList frmUnknown::packageEntries() const
 
 void frmUnknown::cmdSearch_Click()
 {
-    m_cmdFocus->setFocus();
-    m_lstPackages->clear();
-    m_rows.clear();
-    frmFindRogues search(this);
-    search.exec();
-    // The list is filled from the search's own findings, never from the
-    // report file read back.
-    m_result = search.result();
-    for (std::size_t k = 0; k < m_result.findings.size(); ++k) {
-        const UnknownFinding& finding = m_result.findings[k];
-        if (!finding.judgement.listed())
-            continue;
-        m_lstPackages->addItem(QString::fromStdString(unknownListEntry(finding, m_result.downloads)));
-        m_rows.push_back(k);
-    }
-    if (!m_result.damaged.empty())
-        platform::messages().message(kDamagedTitle, damagedPackagesText(m_result.damaged),
-                                     platform::MessageIcon::Exclamation);
+    platform::guardedVoid("frmUnknown", "cmdSearch_Click", [&] {
+        glngErrLocation = 1000;
+        m_cmdFocus->setFocus();
+        m_lstPackages->clear();
+        m_rows.clear();
+        frmFindRogues search(this);
+        search.exec();
+        // The list is filled from the search's own findings, never from the
+        // report file read back.
+        m_result = search.result();
+        for (std::size_t k = 0; k < m_result.findings.size(); ++k) {
+            const UnknownFinding& finding = m_result.findings[k];
+            if (!finding.judgement.listed())
+                continue;
+            m_lstPackages->addItem(QString::fromStdString(unknownListEntry(finding, m_result.downloads)));
+            m_rows.push_back(k);
+        }
+        if (!m_result.damaged.empty())
+            platform::messages().message(kDamagedTitle, damagedPackagesText(m_result.damaged),
+                                         platform::MessageIcon::Exclamation);
+    });
 }
 
 void frmUnknown::cmdDelete_Click()
@@ -86,10 +89,10 @@ void frmUnknown::cmdDelete_Click()
     if (row < 0 || static_cast<std::size_t>(row) >= m_rows.size() || !m_lstPackages->currentItem()->isSelected())
         return;
     const UnknownFinding& finding = m_result.findings[m_rows[static_cast<std::size_t>(row)]];
-    if (!deleteUnknownPackage(m_result, finding))
-        return;
-    delete m_lstPackages->takeItem(row);
-    m_rows.erase(m_rows.begin() + row);
+    deleteUnknownPackage(m_result, finding, [&] {
+        delete m_lstPackages->takeItem(row);
+        m_rows.erase(m_rows.begin() + row);
+    });
 }
 
 void frmUnknown::cmdExit_Click()

@@ -1,5 +1,7 @@
 #include "app/diagnostics/integrity_report.hpp"
 
+#include <unordered_map>
+
 #include "app/builder/builder_files.hpp"
 #include "app/diagnostics/failure_capture.hpp"
 #include "app/diagnostics/replacement_reading.hpp"
@@ -67,30 +69,35 @@ std::string closingLine(std::size_t tested)
     return "Report complete: " + std::to_string(tested) + " packages tested.";
 }
 
-void DownloadsListing::list()
+std::vector<bool> skinsBelowDownloads(const std::string& dataPath, const std::vector<std::string>& skinNames)
 {
-    m_listed = true;
-    std::vector<std::string> files;
-    gflngFindFiles(downloadsFolder(m_dataPath), "*", files);
-    m_names.reserve(files.size());
-    for (const std::string& file : files) {
-        m_names.push_back(gfstrFileFromPath(file));
-        m_foldedNames.insert(platform::asciiUpper(m_names.back()));
+    std::vector<bool> found(skinNames.size(), false);
+    // Plain names are looked up folded; patterns are matched name by name.
+    std::unordered_map<std::string, std::vector<std::size_t>> plain;
+    std::vector<std::size_t> patterns;
+    for (std::size_t k = 0; k < skinNames.size(); ++k) {
+        if (skinNames[k].empty())
+            continue;
+        if (isPattern(skinNames[k]))
+            patterns.push_back(k);
+        else
+            plain[platform::asciiUpper(skinNames[k])].push_back(k);
     }
-}
-
-bool DownloadsListing::contains(const std::string& pattern)
-{
-    if (pattern.empty())
-        return false;
-    if (!m_listed)
-        list();
-    if (!isPattern(pattern))
-        return m_foldedNames.count(platform::asciiUpper(pattern)) != 0;
-    for (const std::string& name : m_names)
-        if (platform::wildcardMatch(pattern, name))
-            return true;
-    return false;
+    if (plain.empty() && patterns.empty())
+        return found;
+    std::string folded;
+    platform::forEachFileNameBelow(downloadsFolder(dataPath), [&](const char* name) {
+        folded.assign(name);
+        for (char& c : folded)
+            c = platform::asciiUpper(c);
+        if (const auto hit = plain.find(folded); hit != plain.end())
+            for (const std::size_t k : hit->second)
+                found[k] = true;
+        for (const std::size_t k : patterns)
+            if (!found[k] && platform::wildcardMatch(skinNames[k], folded))
+                found[k] = true;
+    });
+    return found;
 }
 
 std::vector<std::string> installedReplacementPackages(const std::string& dataPath)
@@ -100,7 +107,7 @@ std::vector<std::string> installedReplacementPackages(const std::string& dataPat
     return found;
 }
 
-IntegrityLine testReplacementPackage(const std::string& path, DownloadsListing& downloads)
+IntegrityLine testPackageContents(const std::string& path)
 {
     IntegrityLine line;
     line.path = path;
@@ -123,8 +130,6 @@ IntegrityLine testReplacementPackage(const std::string& path, DownloadsListing& 
             line.verdict = Verdict::VersMissing;
         else if (recordDamaged || line.skin.empty())
             line.verdict = Verdict::VersCorrupt;
-        else
-            line.verdict = downloads.contains(line.skin) ? Verdict::Confirmed : Verdict::SkinNotFound;
     }
     return line;
 }
@@ -135,11 +140,26 @@ std::vector<IntegrityLine> runIntegrityReport(const std::string& dataPath,
     std::vector<IntegrityLine> lines;
     platform::guardedVoid("frmIntegrity", "Form_Activate", [&] {
         glngErrLocation = 1000;
-        DownloadsListing downloads(dataPath);
-        for (const std::string& path : installedReplacementPackages(dataPath)) {
-            lines.push_back(testReplacementPackage(path, downloads));
-            if (onLine && !onLine(lines.back()))
+        for (const std::string& path : installedReplacementPackages(dataPath))
+            lines.push_back(testPackageContents(path));
+        // Downloads is walked once for every skin still to be found.
+        std::vector<std::string> skins;
+        std::vector<std::size_t> owners;
+        for (std::size_t k = 0; k < lines.size(); ++k) {
+            if (lines[k].verdict == Verdict::Confirmed) {
+                skins.push_back(lines[k].skin);
+                owners.push_back(k);
+            }
+        }
+        const std::vector<bool> present = skinsBelowDownloads(dataPath, skins);
+        for (std::size_t j = 0; j < owners.size(); ++j)
+            if (!present[j])
+                lines[owners[j]].verdict = Verdict::SkinNotFound;
+        for (std::size_t k = 0; k < lines.size(); ++k) {
+            if (onLine && !onLine(lines[k])) {
+                lines.resize(k + 1);
                 return;
+            }
         }
     });
     return lines;

@@ -5,7 +5,6 @@
 // package.
 #include <functional>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 namespace app::diagnostics {
@@ -27,32 +26,22 @@ const char* verdictKey(Verdict verdict);
 std::string closingLine(std::size_t tested);
 inline constexpr const char* kNoReplacementPackages = "No NPC replacement packages found.";
 
-/// The names of every file below Downloads, taken in one walk when first
-/// asked. A name is looked up as the file search's pattern would match it:
-/// without regard to case, "*" and "?" acting as wildcards.
-class DownloadsListing {
-public:
-    explicit DownloadsListing(std::string dataPath) : m_dataPath(std::move(dataPath)) {}
-    bool contains(const std::string& pattern);
-
-private:
-    void list();
-
-    std::string m_dataPath;
-    bool m_listed = false;
-    std::vector<std::string> m_names;
-    std::unordered_set<std::string> m_foldedNames;
-};
+/// For each skin name, whether a file below Downloads matches it as the
+/// file search's pattern would: without regard to case, "*" and "?" acting
+/// as wildcards. Downloads is walked once for all the names.
+std::vector<bool> skinsBelowDownloads(const std::string& dataPath, const std::vector<std::string>& skinNames);
 
 /// The installed replacement packages in the search's order.
 std::vector<std::string> installedReplacementPackages(const std::string& dataPath);
 
-/// One package's verdict. A package the reader cannot read is tested as
-/// empty (its failure does not end the report).
-IntegrityLine testReplacementPackage(const std::string& path, DownloadsListing& downloads);
+/// One package's verdict from its own contents. A package the reader
+/// cannot read is tested as empty (its failure does not end the report).
+/// A package whose contents pass is left Confirmed with its skin named; the
+/// skin's presence below Downloads is tested by the caller.
+IntegrityLine testPackageContents(const std::string& path);
 
-/// The whole report; each line is handed to onLine as soon as it is known,
-/// and the report stops when onLine returns false.
+/// The whole report; each line is handed to onLine in turn, and the report
+/// stops when onLine returns false.
 /// Failures go to the error trap as "Form_Activate" of "frmIntegrity"; the
 /// lines made so far are returned.
 std::vector<IntegrityLine> runIntegrityReport(const std::string& dataPath,

@@ -151,7 +151,8 @@ bool deletableFinding(const UnknownSearchResult& result, const std::string& path
     });
 }
 
-bool deleteUnknownPackage(const UnknownSearchResult& result, const UnknownFinding& finding)
+bool deleteUnknownPackage(const UnknownSearchResult& result, const UnknownFinding& finding,
+                          const std::function<void()>& removeEntry)
 {
     return platform::guarded("frmUnknown", "cmdDelete_Click", false, [&] {
         glngErrLocation = 1000;
@@ -166,6 +167,8 @@ bool deleteUnknownPackage(const UnknownSearchResult& result, const UnknownFindin
         gsKillFile(finding.path);
         if (platform::fileExists(finding.path))
             return false;  // the deletion failed and was reported
+        if (removeEntry)
+            removeEntry();
         platform::messages().message("Operation Successful", "File deleted.", platform::MessageIcon::Information);
         return true;
     });

@@ -86,11 +86,12 @@ std::string deleteQuestion(const std::string& shownPath);
 bool deletableFinding(const UnknownSearchResult& result, const std::string& path);
 
 /// Delete's work for a listed finding: asks "Confirm Action", and on Yes
-/// deletes the file and tells "File deleted.". Returns true when the file
-/// was deleted. A path the search did not find below Downloads is never
-/// deleted. Failures go to the error trap as "cmdDelete_Click" of
-/// "frmUnknown".
-bool deleteUnknownPackage(const UnknownSearchResult& result, const UnknownFinding& finding);
+/// deletes the file, calls removeEntry and tells "File deleted.". Returns
+/// true when the file was deleted. A path the search did not find below
+/// Downloads is never deleted. Failures go to the error trap as
+/// "cmdDelete_Click" of "frmUnknown".
+bool deleteUnknownPackage(const UnknownSearchResult& result, const UnknownFinding& finding,
+                          const std::function<void()>& removeEntry = {});
 
 /// The one message after a search that skipped damaged packages (empty text
 /// when none was skipped).

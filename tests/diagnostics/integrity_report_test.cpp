@@ -53,6 +53,9 @@ TEST_F(IntegrityReportTest, eachPackageGetsTheFirstFailingTestsVerdict)
     install("Gladewick_H.package", emptySkin);
     install("Gladewick_I.package", goneSkin);
     put(savedSims() + "/Gladewick_J.package", "DBPF and then nothing");
+    ReplacementSpec noEntries;
+    noEntries.entries.clear();
+    install("Gladewick_K.package", noEntries);
     put(savedSims() + "/Other.package", replacementPackage(with(0, 0, 0)));
     EXPECT_EQ(report(), (std::vector<std::string>{
                             "Gladewick_A.package = Replacement package integrity confirmed.",
@@ -65,10 +68,11 @@ TEST_F(IntegrityReportTest, eachPackageGetsTheFirstFailingTestsVerdict)
                             "Gladewick_H.package = *** PACKAGE CORRUPT *** - VERS segment corrupt!!!",
                             "Gladewick_I.package = *** SKIN FILE NOT FOUND *** - gone.package",
                             "Gladewick_J.package = *** PACKAGE CORRUPT *** - GMDC segment missing!!!",
+                            "Gladewick_K.package = *** PACKAGE CORRUPT *** - VERS segment corrupt!!!",
                         }));
     // A damaged package is a verdict, not a failure that ends the report.
     EXPECT_TRUE(traps.empty());
-    EXPECT_EQ(app::diagnostics::closingLine(10), "Report complete: 10 packages tested.");
+    EXPECT_EQ(app::diagnostics::closingLine(11), "Report complete: 11 packages tested.");
 }
 
 TEST_F(IntegrityReportTest, skinNamesMatchWithoutCaseAndAsPatterns)
@@ -85,6 +89,23 @@ TEST_F(IntegrityReportTest, skinNamesMatchWithoutCaseAndAsPatterns)
         ASSERT_EQ(lines.size(), 1u);
         EXPECT_EQ(lines[0].verdict == app::diagnostics::Verdict::Confirmed, found) << skin;
     }
+}
+
+TEST_F(IntegrityReportTest, downloadsWithALinkLoopAndHiddenFilesIsListedOnce)
+{
+    put(downloads() + "/Sub/.hidden.package", "hidden");
+    put(downloads() + "/Sub/seen.package", "skin");
+    std::filesystem::create_directory_symlink(downloads(), downloads() + "/Sub/Loop");
+    ReplacementSpec hidden;
+    hidden.entries = {{"Skin Package", ".hidden.package"}};
+    install("Gladewick_A.package", hidden);
+    ReplacementSpec seen;
+    seen.entries = {{"Skin Package", "SEEN.package"}};
+    install("Gladewick_B.package", seen);
+    const auto lines = runIntegrityReport(dataPath);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].verdict, app::diagnostics::Verdict::SkinNotFound);
+    EXPECT_EQ(lines[1].verdict, app::diagnostics::Verdict::Confirmed);
 }
 
 TEST_F(IntegrityReportTest, noInstalledPackagesGivesNoLines)

@@ -10,8 +10,12 @@
 #include "app/builder/builder_pictures.hpp"
 #include "app/diagnostics/frm_rep_pack_details.hpp"
 #include "app/diagnostics/frm_view.hpp"
+#include "core/resources/resource_writers.hpp"
+#include "core/resources/texture.hpp"
 #include "tests/app/builder/screenshot.hpp"
 #include "tests/diagnostics/diagnostics_fixture.hpp"
+#include "tests/platform/image_fixtures.hpp"
+#include "tests/support/package_builder.hpp"
 
 namespace {
 
@@ -47,6 +51,38 @@ TEST_F(ViewerWindowTest, previewDrawsTheSkinTextureStretched)
     tests::screenshot(view, QStringLiteral("frmView"));
     QTest::mouseClick(view.findChild<QPushButton*>(QStringLiteral("cmdExit")), Qt::LeftButton);
     EXPECT_FALSE(view.isVisible());
+}
+
+TEST_F(ViewerWindowTest, previewIsUprightWithItsColoursInEveryFormat)
+{
+    using namespace core::resources;
+    using namespace image_test;
+    std::string raw;
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            raw += y < 4 ? std::string("\x00\x00\xFF\xFF", 4) : std::string("\xFF\x00\x00\xFF", 4);
+    const struct {
+        const char* what;
+        std::int32_t format;
+        std::string image;
+    } cases[] = {
+        {"raw", kTextureRaw32, raw},
+        {"DXT1", kTextureDxt1, dxtImage("DXT1", 2, 2, kRed565, kBlue565)},
+        {"DXT3", kTextureDxt3, dxtImage("DXT3", 2, 2, kRed565, kBlue565)},
+        {"DXT5", kTextureDxt5, dxtImage("DXT5", 2, 2, kRed565, kBlue565)},
+    };
+    const std::string package = install("Gladewick_Female_Maid.package");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        test_support::PackageBuilder skin;
+        skin.add("1C4A276C", "7FEFFF43", "00000100", writeTextureResource("t", 8, 8, c.format, 1, {{{0, c.image, ""}}}));
+        skin.writeTo(downloads() + "/maid.package");
+        frmView view;
+        openOn(view, package);
+        EXPECT_EQ(view.previewImage().pixel(256, 10), qRgb(255, 0, 0));
+        EXPECT_EQ(view.previewImage().pixel(256, 500), qRgb(0, 0, 255));
+    }
+    EXPECT_TRUE(messages.shown.empty());
 }
 
 TEST_F(ViewerWindowTest, previewOfASkinWithoutTexturesShowsTheNoPreviewPicture)

@@ -1,0 +1,36 @@
+// gladewick-cli details PACKAGE: what the details window shows, the
+// replacement package's creation date and original skin package.
+#include <iostream>
+
+#include <nlohmann/json.hpp>
+
+#include "app/diagnostics/viewer_logic.hpp"
+#include "builder_cli.hpp"
+#include "command_registry.hpp"
+#include "platform/winfs.hpp"
+
+namespace cli {
+namespace {
+
+int runDetails(const Arguments& args)
+{
+    if (args.empty() || args.front().rfind("-", 0) == 0)
+        throw UsageError{"a replacement package is needed"};
+    const std::string package = args.front();
+    const ParsedOptions options = parseOptions(Arguments(args.begin() + 1, args.end()), {}, {"--json"});
+    if (!platform::fileExists(package))
+        throw UsageError{"package not found: " + package};
+    const auto details = app::diagnostics::replacementPackageDetails(package);
+    if (details.corrupt)
+        return kExitProblem;
+    if (options.has("--json"))
+        std::cout << nlohmann::json{{"Created", details.created}, {"Skin Package", details.skinPackage}}.dump(2) << '\n';
+    else
+        std::cout << "Created: " << details.created << "\nSkin Package: " << details.skinPackage << '\n';
+    return kExitOk;
+}
+
+const RegisterCommand reg("details", "details PACKAGE [--json]", &runDetails);
+
+} // namespace
+} // namespace cli

@@ -1,0 +1,40 @@
+// gladewick-cli view PACKAGE -o OUT.bmp: what the preview window shows for a
+// replacement package, the texture of the skin it was made from, as a
+// bitmap (the no-preview picture is not written: the command says so).
+#include <iostream>
+
+#include "app/diagnostics/viewer_logic.hpp"
+#include "builder_cli.hpp"
+#include "command_registry.hpp"
+#include "platform/winfs.hpp"
+
+namespace cli {
+namespace {
+
+int runView(const Arguments& args)
+{
+    if (args.empty() || args.front().rfind("-", 0) == 0)
+        throw UsageError{"a replacement package is needed"};
+    const std::string package = args.front();
+    const ParsedOptions options = parseOptions(Arguments(args.begin() + 1, args.end()), {"-o"}, {});
+    const std::string& out = requiredOption(options, "-o");
+    if (!platform::fileExists(package))
+        throw UsageError{"package not found: " + package};
+    if (!startBuilder())
+        return kExitProblem;
+    const auto outcome = app::diagnostics::viewReplacementPackage(package);
+    if (!outcome.drawn)
+        return kExitProblem;
+    if (!outcome.bitmapPath) {
+        std::cout << "No Preview: the skin package " << outcome.skinPackagePath << " holds no texture to preview\n";
+        return kExitProblem;
+    }
+    platform::copyFileAtomic(*outcome.bitmapPath, out);
+    std::cout << out << '\n';
+    return kExitOk;
+}
+
+const RegisterCommand reg("view", "view PACKAGE -o OUT.bmp", &runView);
+
+} // namespace
+} // namespace cli
