@@ -5,6 +5,9 @@
 
 #include "app/builder/frm_create_npc_package.hpp"
 #include "app/diagnostics/diagnostics_tools.hpp"
+#include "app/manage/frm_create_set.hpp"
+#include "app/manage/frm_load_npc_set.hpp"
+#include "app/manage/frm_manage.hpp"
 #include "app/shell/application.hpp"
 #include "app/shell/command_line.hpp"
 #include "app/shell/tool_openers.hpp"
@@ -19,6 +22,18 @@ int main(int argc, char** argv)
     app::shell::setToolOpener(app::shell::ToolButton::Create, [](QWidget*) {
         frmCreateNPCpackage builder(platform::messages());
         builder.exec();
+    });
+    app::shell::setToolOpener(app::shell::ToolButton::Manage, [](QWidget* owner) {
+        frmManage manage(platform::messages(), owner);
+        manage.exec();
+    });
+    app::shell::setToolOpener(app::shell::ToolButton::CreateSet, [](QWidget* owner) {
+        frmCreateSet editor(platform::messages(), owner);
+        editor.exec();
+    });
+    app::shell::setToolOpener(app::shell::ToolButton::InstallSet, [](QWidget* owner) {
+        frmLoadNPCset installer(platform::messages(), owner);
+        installer.exec();
     });
     app::diagnostics::registerDiagnosticsTools();
     return app::shell::runApplication(argc, argv);

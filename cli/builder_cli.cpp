@@ -3,8 +3,10 @@
 #include <iostream>
 
 #include "app/shell/startup.hpp"
-#include "app/shell/startup_help.hpp"
+#include "core/catalogue/npc_table.hpp"
 #include "platform/message_service.hpp"
+#include "platform/winfs.hpp"
+#include "app/shell/startup_help.hpp"
 #include "platform/program_folder.hpp"
 
 namespace cli {
@@ -20,6 +22,14 @@ bool startBuilder()
         return false;
     }
     return true;
+}
+
+std::int32_t findNpc(const std::string& text)
+{
+    for (const std::int32_t code : core::catalogue::allNpcCodes())
+        if (text == std::to_string(code) || platform::equalsIgnoreCase(text, core::catalogue::npcName(code)))
+            return code;
+    throw UsageError{"no such NPC: " + text};
 }
 
 ParsedOptions parseOptions(const Arguments& args, const std::set<std::string>& valueOptions,

@@ -1,6 +1,7 @@
 #pragma once
 // What the build and resolve commands share: the start-up with its fatal
 // message, and reading "--option VALUE" arguments.
+#include <cstdint>
 #include <map>
 #include <set>
 #include <string>
@@ -12,6 +13,10 @@ namespace cli {
 /// Runs the program's start-up; on a fatal problem prints "Fatal Error: TEXT"
 /// through the installed message service and returns false.
 bool startBuilder();
+
+/// An NPC by code ("0", "101") or by display name in any letter case;
+/// throws UsageError for anything else.
+std::int32_t findNpc(const std::string& text);
 
 /// Options of a command: flags without value and options taking one.
 struct ParsedOptions {

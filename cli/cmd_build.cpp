@@ -19,15 +19,6 @@ constexpr const char* kInstallQuestion = "Move this package file into the game n
 constexpr const char* kOverwriteQuestion =
     "A replacement package for this NPC already exists, overwrite it with the new one?";
 
-/// An NPC by code ("0", "101") or by display name in any letter case.
-std::int32_t findNpc(const std::string& text)
-{
-    for (const std::int32_t code : core::catalogue::allNpcCodes())
-        if (text == std::to_string(code) || platform::equalsIgnoreCase(text, core::catalogue::npcName(code)))
-            return code;
-    throw UsageError{"no such NPC: " + text};
-}
-
 /// The name as the save-name dialog would take it; refused rather than
 /// silently changed when it holds a character the dialog discards.
 std::string checkedName(const std::string& name)

@@ -34,18 +34,20 @@ public:
     }
     /// A Yes/No box (question icon).
     virtual Answer askYesNo(const std::string& title, const std::string& text) = 0;
-    /// File dialogs; empty when the user cancels. A service that offers no
-    /// dialogs (console, readers run quietly) answers as cancelled.
+    /// File dialogs; empty when the user cancels. filter is a list of
+    /// "Description|patterns" pairs joined by "|"; selectedFilter is the
+    /// 0-based pair shown first. A service that offers no dialogs (console,
+    /// readers run quietly) answers as cancelled.
     virtual std::optional<std::string> openFileName(const std::string& title, const std::string& filter,
-                                                    const std::string& folder)
+                                                    const std::string& folder, int selectedFilter)
     {
-        (void)title, (void)filter, (void)folder;
+        (void)title, (void)filter, (void)folder, (void)selectedFilter;
         return std::nullopt;
     }
     virtual std::optional<std::string> saveFileName(const std::string& title, const std::string& filter,
-                                                    const std::string& folder)
+                                                    const std::string& folder, int selectedFilter)
     {
-        (void)title, (void)filter, (void)folder;
+        (void)title, (void)filter, (void)folder, (void)selectedFilter;
         return std::nullopt;
     }
     /// Told once at the end of a search, with every file it skipped: one box

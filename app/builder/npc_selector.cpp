@@ -210,6 +210,22 @@ void NpcSelector::optSet_Click(int index)
     });
 }
 
+void NpcSelector::selectEdition(int edition)
+{
+    if (edition < 0 || edition >= kEditions || edition == m_edition)
+        return;
+    m_optSet[static_cast<std::size_t>(edition)]->setChecked(true);
+    optSet_Click(edition);
+}
+
+void NpcSelector::selectSlot(int slot)
+{
+    m_selectedSlot = std::clamp(slot, 0, kSlotCount - 1);
+    if (m_selectedSlot < m_firstVisibleCell)
+        m_firstVisibleCell = m_selectedSlot;
+    m_txtNPCname->setText(QString::fromStdString(nameOf(m_selectedSlot)));
+}
+
 void NpcSelector::cmdScrollLeft_Click()
 {
     platform::guardedVoid(m_module.c_str(), "cmdScrollLeft_Click", [&] {

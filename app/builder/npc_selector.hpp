@@ -56,6 +56,14 @@ public:
     /// selects the Original Game and its first NPC.
     void formActivate();
 
+    /// Selects an edition as a click on its option button does (strip at its
+    /// left end, first NPC selected); nothing when it is the current one.
+    void selectEdition(int edition);
+    /// Makes slot the selected NPC without running the selection hook. A slot
+    /// left of the strip becomes its first visible cell; the strip is never
+    /// scrolled to the right for it.
+    void selectSlot(int slot);
+
     /// Repaints the strip (and the paint hook's marks), e.g. after the
     /// owner's data behind the marks changed.
     void refreshStrip() { msShowNPCImages(); }

@@ -54,6 +54,12 @@ QString qtFileFilter(const std::string& filter)
     return filters.join(QStringLiteral(";;"));
 }
 
+QString qtSelectedFilter(const std::string& filter, int index)
+{
+    const QStringList filters = qtFileFilter(filter).split(QStringLiteral(";;"));
+    return index >= 0 && index < filters.size() ? filters[index] : QString();
+}
+
 void QtMessageService::message(const std::string& title, const std::string& text, platform::MessageIcon icon)
 {
     QMessageBox box(qtIcon(icon), fromNative(title), messageText(text), QMessageBox::Ok,
@@ -81,17 +87,19 @@ platform::Answer QtMessageService::askYesNo(const std::string& title, const std:
 }
 
 std::optional<std::string> QtMessageService::openFileName(const std::string& title, const std::string& filter,
-                                                          const std::string& folder)
+                                                          const std::string& folder, int selectedFilter)
 {
+    QString selected = qtSelectedFilter(filter, selectedFilter);
     return chosen(QFileDialog::getOpenFileName(QApplication::activeWindow(), fromNative(title), fromNative(folder),
-                                               qtFileFilter(filter)));
+                                               qtFileFilter(filter), &selected));
 }
 
 std::optional<std::string> QtMessageService::saveFileName(const std::string& title, const std::string& filter,
-                                                          const std::string& folder)
+                                                          const std::string& folder, int selectedFilter)
 {
+    QString selected = qtSelectedFilter(filter, selectedFilter);
     return chosen(QFileDialog::getSaveFileName(QApplication::activeWindow(), fromNative(title), fromNative(folder),
-                                               qtFileFilter(filter)));
+                                               qtFileFilter(filter), &selected));
 }
 
 } // namespace app::shell

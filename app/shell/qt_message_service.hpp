@@ -13,13 +13,15 @@ public:
                             platform::MessageIcon icon) override;
     platform::Answer askYesNo(const std::string& title, const std::string& text) override;
     std::optional<std::string> openFileName(const std::string& title, const std::string& filter,
-                                            const std::string& folder) override;
+                                            const std::string& folder, int selectedFilter) override;
     std::optional<std::string> saveFileName(const std::string& title, const std::string& filter,
-                                            const std::string& folder) override;
+                                            const std::string& folder, int selectedFilter) override;
 };
 
 /// A filter list given as "Description|pattern|Description|pattern" becomes
 /// Qt's "Description (pattern);;..."; a filter without "|" is kept as it is.
 QString qtFileFilter(const std::string& filter);
+/// The Qt form of entry index of such a list, or empty text.
+QString qtSelectedFilter(const std::string& filter, int index);
 
 } // namespace app::shell

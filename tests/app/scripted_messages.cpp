@@ -61,9 +61,10 @@ platform::Answer ScriptedMessages::askYesNo(const std::string& title, const std:
 }
 
 std::optional<std::string> ScriptedMessages::nextFileName(Kind kind, const std::string& title,
-                                                          const std::string& filter, const std::string& folder)
+                                                          const std::string& filter, const std::string& folder,
+                                                          int selectedFilter)
 {
-    m_records.push_back({kind, title, filter, platform::MessageIcon::None, folder, {}});
+    m_records.push_back({kind, title, filter, platform::MessageIcon::None, folder, {}, selectedFilter});
     if (m_fileNames.empty()) {
         ADD_FAILURE() << "unexpected file dialog: " << title;
         return std::nullopt;
@@ -74,15 +75,15 @@ std::optional<std::string> ScriptedMessages::nextFileName(Kind kind, const std::
 }
 
 std::optional<std::string> ScriptedMessages::openFileName(const std::string& title, const std::string& filter,
-                                                          const std::string& folder)
+                                                          const std::string& folder, int selectedFilter)
 {
-    return nextFileName(Kind::OpenFile, title, filter, folder);
+    return nextFileName(Kind::OpenFile, title, filter, folder, selectedFilter);
 }
 
 std::optional<std::string> ScriptedMessages::saveFileName(const std::string& title, const std::string& filter,
-                                                          const std::string& folder)
+                                                          const std::string& folder, int selectedFilter)
 {
-    return nextFileName(Kind::SaveFile, title, filter, folder);
+    return nextFileName(Kind::SaveFile, title, filter, folder, selectedFilter);
 }
 
 } // namespace tests

@@ -21,6 +21,7 @@ public:
         platform::MessageIcon icon = platform::MessageIcon::None;
         std::string folder;  // file dialogs only
         std::string details;  // messages with details only
+        int selectedFilter = 0;  // file dialogs only
     };
 
     ScriptedMessages() = default;
@@ -46,13 +47,13 @@ public:
                             platform::MessageIcon icon) override;
     platform::Answer askYesNo(const std::string& title, const std::string& text) override;
     std::optional<std::string> openFileName(const std::string& title, const std::string& filter,
-                                            const std::string& folder) override;
+                                            const std::string& folder, int selectedFilter) override;
     std::optional<std::string> saveFileName(const std::string& title, const std::string& filter,
-                                            const std::string& folder) override;
+                                            const std::string& folder, int selectedFilter) override;
 
 private:
     std::optional<std::string> nextFileName(Kind kind, const std::string& title, const std::string& filter,
-                                            const std::string& folder);
+                                            const std::string& folder, int selectedFilter);
     std::vector<std::string> textsOf(Kind kind) const;
 
     std::deque<platform::Answer> m_answers;

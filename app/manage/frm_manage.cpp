@@ -1,0 +1,213 @@
+#include "app/manage/frm_manage.hpp"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "app/builder/builder_pictures.hpp"
+#include "app/builder/npc_selector.hpp"
+#include "app/builder/window_support.hpp"
+#include "app/manage/manage_logic.hpp"
+#include "platform/error_trap.hpp"
+#include "platform/winfs.hpp"
+
+namespace app::manage {
+
+namespace {
+constexpr const char* kModule = "frmManage";
+
+QLineEdit* readOnlyBox(const char* name, QWidget* parent)
+{
+    auto* box = new QLineEdit(parent);
+    box->setObjectName(QLatin1String(name));
+    box->setReadOnly(true);
+    return box;
+}
+
+QString shown(const std::string& text) { return QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size())); }
+} // namespace
+
+frmManage::frmManage(platform::MessageService& messages, QWidget* parent) : ToolDialog(parent), m_messages(messages)
+{
+    setObjectName(QStringLiteral("frmManage"));
+    setWindowTitle(QStringLiteral("Manage NPC Replacement Packages"));
+    setModal(true);
+
+    m_selector = new builder::NpcSelector(kModule, this);
+    m_selector->setObjectName(QStringLiteral("npcSelector"));
+    m_selector->setHookBeforeFirstSelection(true);
+    m_lstSavedPackages = makeList("lstSavedPackages", this);
+    m_cmdInstall = makePictureButton(QStyle::SP_ArrowRight, QStringLiteral("Install Seleted Package"), "cmdInstall", this);
+    m_cmdDeleteSaved = makePictureButton(QStyle::SP_TrashIcon, QStringLiteral("Delete Selected"), "cmdDeleteSaved", this);
+    m_cmdViewSaved = makePictureButton(QStyle::SP_FileDialogContentsView, QStringLiteral("View Selected"), "cmdViewSaved", this);
+    m_cmdPackageDetails = makePictureButton(QStyle::SP_FileDialogInfoView, QStringLiteral("Selected Package Details"),
+                                            "cmdPackageDetails", this);
+    m_fraCurrent = new QGroupBox(QStringLiteral("Currently Installed NPC Replacement Package"), this);
+    m_fraCurrent->setObjectName(QStringLiteral("fraCurrent"));
+    m_txtSavedFilename = readOnlyBox("txtSavedFilename", m_fraCurrent);
+    m_txtSkinPackage = readOnlyBox("txtSkinPackage", m_fraCurrent);
+    m_cmdViewCurrent = makeButton(QStringLiteral("View"), "cmdViewCurrent", m_fraCurrent);
+    m_cmdDeleteCurrent = makeButton(QStringLiteral("Remove"), "cmdDeleteCurrent", m_fraCurrent);
+    m_cmdExit = makeButton(QStringLiteral("Exit"), "cmdExit", this);
+    m_cmdFocus = makeFocusSink(this);
+    m_selector->setFocusSink(m_cmdFocus);
+
+    auto* selected = new QHBoxLayout;
+    selected->addWidget(makeLabel("Selected NPC", "Label5", this));
+    selected->addWidget(m_selector->nameBox(), 1);
+    selected->addStretch(1);
+
+    auto* storedButtons = new QVBoxLayout;
+    for (QPushButton* b : {m_cmdInstall, m_cmdDeleteSaved, m_cmdViewSaved, m_cmdPackageDetails})
+        storedButtons->addWidget(b);
+    storedButtons->addStretch();
+    auto* storedRow = new QHBoxLayout;
+    storedRow->addWidget(m_lstSavedPackages, 1);
+    storedRow->addLayout(storedButtons);
+    auto* stored = new QVBoxLayout;
+    stored->addWidget(makeLabel("Saved NPC Replacements of This Type:", "Label1", this));
+    stored->addLayout(storedRow);
+
+    auto* current = new QGridLayout(m_fraCurrent);
+    current->addWidget(makeLabel("Saved NPC Replacement Package Filename", "Label3", m_fraCurrent), 0, 0, 1, 2);
+    current->addWidget(m_txtSavedFilename, 1, 0, 1, 2);
+    current->addWidget(makeLabel("Original Skin Package Filename", "Label4", m_fraCurrent), 2, 0, 1, 2);
+    current->addWidget(m_txtSkinPackage, 3, 0, 1, 2);
+    current->addWidget(m_cmdViewCurrent, 4, 0);
+    current->addWidget(m_cmdDeleteCurrent, 4, 1);
+    current->setRowStretch(5, 1);
+
+    auto* lower = new QHBoxLayout;
+    lower->addLayout(stored, 1);
+    lower->addWidget(m_fraCurrent, 1);
+
+    auto* exitRow = new QHBoxLayout;
+    exitRow->addStretch();
+    exitRow->addWidget(m_cmdExit);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(makeLabel("Select NPC To Manage:", "Label2", this));
+    layout->addWidget(m_selector);
+    layout->addLayout(selected);
+    layout->addLayout(lower);
+    layout->addLayout(exitRow);
+
+    connect(m_cmdInstall, &QPushButton::clicked, this, &frmManage::cmdInstall_Click);
+    connect(m_cmdDeleteSaved, &QPushButton::clicked, this, &frmManage::cmdDeleteSaved_Click);
+    connect(m_cmdViewSaved, &QPushButton::clicked, this, &frmManage::cmdViewSaved_Click);
+    connect(m_cmdPackageDetails, &QPushButton::clicked, this, &frmManage::cmdPackageDetails_Click);
+    connect(m_cmdViewCurrent, &QPushButton::clicked, this, &frmManage::cmdViewCurrent_Click);
+    connect(m_cmdDeleteCurrent, &QPushButton::clicked, this, &frmManage::cmdDeleteCurrent_Click);
+    connect(m_cmdExit, &QPushButton::clicked, this, &frmManage::cmdExit_Click);
+    m_selector->setSelectionHook([this](std::int32_t) { msShowNPCdata(); });
+
+    platform::guardedVoid(kModule, "Form_Load", [&] {
+        glngErrLocation = 1000;
+        m_selector->setEditionPictures(builder::npcStripPictures());
+    });
+}
+
+std::int32_t frmManage::npcCode() const { return m_selector->npcCode(); }
+
+void frmManage::formActivate()
+{
+    platform::guardedVoid(kModule, "Form_Activate", [&] {
+        glngErrLocation = 1000;
+        if (!m_placed) {
+            m_placed = true;
+            builder::moveTopOnSmallScreen(*this);
+        }
+        m_selector->formActivate();
+    });
+}
+
+void frmManage::msShowNPCdata()
+{
+    platform::guardedVoid(kModule, "msShowNPCdata", [&] {
+        glngErrLocation = 1000;
+        const NpcManageData data = readNpcData(npcCode(), m_messages);
+        fillList(*m_lstSavedPackages, data.storedPackages);
+        m_txtSavedFilename->setText(shown(data.savedFilename));
+        m_txtSkinPackage->setText(shown(data.skinPackage));
+    });
+}
+
+void frmManage::cmdInstall_Click()
+{
+    platform::guardedVoid(kModule, "cmdInstall_Click", [&] {
+        glngErrLocation = 1000;
+        m_cmdFocus->setFocus();
+        const std::string selected = selectedText(*m_lstSavedPackages);
+        if (selected.empty())
+            return;
+        installStored(npcCode(), selected, m_messages);
+        msShowNPCdata();
+    });
+}
+
+void frmManage::cmdDeleteSaved_Click()
+{
+    platform::guardedVoid(kModule, "cmdDeleteSaved_Click", [&] {
+        glngErrLocation = 1000;
+        m_cmdFocus->setFocus();
+        const std::string selected = selectedText(*m_lstSavedPackages);
+        if (!selected.empty() && deleteStored(npcCode(), selected, m_messages) == Outcome::Done)
+            msShowNPCdata();
+    });
+}
+
+void frmManage::cmdViewSaved_Click()
+{
+    platform::guardedVoid(kModule, "cmdViewSaved_Click", [&] {
+        glngErrLocation = 1000;
+        m_cmdFocus->setFocus();
+        const std::string selected = selectedText(*m_lstSavedPackages);
+        if (!selected.empty())
+            showPreview(this, storedPath(npcCode(), selected));
+    });
+}
+
+void frmManage::cmdPackageDetails_Click()
+{
+    m_cmdFocus->setFocus();
+    const std::string selected = selectedText(*m_lstSavedPackages);
+    if (!selected.empty())
+        showDetails(this, storedPath(npcCode(), selected));
+}
+
+void frmManage::cmdViewCurrent_Click()
+{
+    platform::guardedVoid(kModule, "cmdViewCurrent_Click", [&] {
+        glngErrLocation = 1000;
+        m_cmdFocus->setFocus();
+        const std::string installed = installedPath(npcCode());
+        if (platform::fileExists(installed))
+            showPreview(this, installed);
+    });
+}
+
+void frmManage::cmdDeleteCurrent_Click()
+{
+    platform::guardedVoid(kModule, "cmdDeleteCurrent_Click", [&] {
+        glngErrLocation = 1000;
+        m_cmdFocus->setFocus();
+        if (removeInstalled(npcCode(), m_messages) == Outcome::Done)
+            msShowNPCdata();
+    });
+}
+
+void frmManage::cmdExit_Click()
+{
+    platform::guardedVoid(kModule, "cmdExit_Click", [&] {
+        glngErrLocation = 1000;
+        m_cmdFocus->setFocus();
+        accept();
+    });
+}
+
+} // namespace app::manage

@@ -1,0 +1,207 @@
+#include "app/manage/frm_view_set_list.hpp"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "app/manage/manage_logic.hpp"
+#include "app/manage/mod_flex_support.hpp"
+#include "app/manage/set_list_rows.hpp"
+#include "app/shell/pictures.hpp"
+#include "platform/error_trap.hpp"
+
+namespace app::manage {
+
+namespace {
+constexpr const char* kModule = "frmViewSetList";
+constexpr int kMarkRole = Qt::UserRole + 1;
+constexpr int kCodeRole = Qt::UserRole;
+
+QIcon markPicture(bool marked)
+{
+    if (marked)
+        return QIcon(QPixmap::fromImage(shell::pictures::greenArrow()));
+    QImage white(15, 15, QImage::Format_RGB32);
+    white.fill(Qt::white);
+    return QIcon(QPixmap::fromImage(white));
+}
+
+QTableWidgetItem* cellItem(const std::string& text)
+{
+    auto* item = new QTableWidgetItem(QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size())));
+    item->setFlags(Qt::ItemIsEnabled);
+    item->setData(Qt::UserRole + 2, QByteArray(text.data(), static_cast<qsizetype>(text.size())));
+    return item;
+}
+} // namespace
+
+frmViewSetList::frmViewSetList(QWidget* parent) : ToolDialog(parent)
+{
+    setObjectName(QStringLiteral("frmViewSetList"));
+    setWindowTitle(QStringLiteral("NPC Replacement List For This Set"));
+    setModal(true);
+
+    m_flxNPClist = new QTableWidget(0, 3, this);
+    m_flxNPClist->setObjectName(QStringLiteral("flxNPClist"));
+    m_flxNPClist->verticalHeader()->setVisible(false);
+    m_flxNPClist->setSelectionMode(QAbstractItemView::NoSelection);
+    m_flxNPClist->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_flxNPClist->setIconSize(QSize(15, 15));
+    m_optShow[0] = new QRadioButton(QStringLiteral("Show All NPCs In List"), this);
+    m_optShow[1] = new QRadioButton(QStringLiteral("Show Only NPCs With Replacement Packages Assigned"), this);
+    for (int i = 0; i < 2; ++i) {
+        m_optShow[static_cast<std::size_t>(i)]->setObjectName(QStringLiteral("optShow%1").arg(i));
+        connect(m_optShow[static_cast<std::size_t>(i)], &QRadioButton::clicked, this, [this, i] { optShow_Click(i); });
+    }
+    m_cmdSelect = makeButton(QStringLiteral("Select"), "cmdSelect", this);
+    m_cmdViewCurrent = makeButton(QStringLiteral("View"), "cmdViewCurrent", this);
+    m_cmdExit = makeButton(QStringLiteral("Exit"), "cmdExit", this);
+    m_cmdFocus = makeFocusSink(this);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(m_cmdSelect);
+    buttons->addWidget(m_cmdViewCurrent);
+    buttons->addStretch();
+    buttons->addWidget(m_cmdExit);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_optShow[0]);
+    layout->addWidget(m_optShow[1]);
+    layout->addWidget(m_flxNPClist, 1);
+    layout->addLayout(buttons);
+    m_flxNPClist->verticalHeader()->setDefaultSectionSize(22);
+    resize(620, 520);
+
+    connect(m_flxNPClist, &QTableWidget::cellClicked, this, [this](int row, int) { flxNPClist_Click(row); });
+    connect(m_cmdSelect, &QPushButton::clicked, this, &frmViewSetList::cmdSelect_Click);
+    connect(m_cmdViewCurrent, &QPushButton::clicked, this, &frmViewSetList::cmdViewCurrent_Click);
+    connect(m_cmdExit, &QPushButton::clicked, this, &frmViewSetList::cmdExit_Click);
+}
+
+void frmViewSetList::SetData(const NpcSetTable& set)
+{
+    platform::guardedVoid(kModule, "SetData", [&] {
+        glngErrLocation = 1000;
+        m_set = set;
+    });
+}
+
+void frmViewSetList::showEvent(QShowEvent* event)
+{
+    if (!m_loaded) {
+        m_loaded = true;
+        Form_Load();
+    }
+    ToolDialog::showEvent(event);
+}
+
+void frmViewSetList::Form_Load()
+{
+    platform::guardedVoid(kModule, "Form_Load", [&] {
+        glngErrLocation = 1000;
+        gsSetGridHeader(*m_flxNPClist, {"Sel", "Female Grocery Delivery XX",
+                                        "Replacement Package Filename XXXXXXXXXXXXXXXXX"});
+        gsSizeGridColumns(*this, *m_flxNPClist);
+        m_optShow[0]->setChecked(true);
+        optShow_Click(0);
+    });
+}
+
+void frmViewSetList::optShow_Click(int index)
+{
+    platform::guardedVoid(kModule, "optShow_Click", [&] {
+        glngErrLocation = 1000;
+        if (index == 0)
+            msFillGrid(false, "msFillGridAll");
+        else
+            msFillGrid(true, "msFillGridAssigned");
+    });
+}
+
+void frmViewSetList::msFillGrid(bool assignedOnly, const char* procedure)
+{
+    platform::guardedVoid(kModule, procedure, [&] {
+        glngErrLocation = 1000;
+        m_filling = true;
+        m_flxNPClist->setUpdatesEnabled(false);
+        m_flxNPClist->clearContents();
+        m_flxNPClist->setRowCount(0);
+        gsSetGridHeader(*m_flxNPClist, {"Sel", "NPC Name", "Replacement Package Filename"});
+        for (const SetListRow& row : setListRows(m_set, assignedOnly)) {
+            const int at = m_flxNPClist->rowCount();
+            m_flxNPClist->insertRow(at);
+            auto* mark = cellItem({});
+            mark->setData(kCodeRole, row.npcCode);
+            m_flxNPClist->setItem(at, 0, mark);
+            m_flxNPClist->setItem(at, 1, cellItem(row.npcName));
+            m_flxNPClist->setItem(at, 2, cellItem(row.fileName));
+        }
+        m_flxNPClist->setUpdatesEnabled(true);
+        m_filling = false;
+    });
+    m_filling = false;
+}
+
+void frmViewSetList::flxNPClist_Click(int row)
+{
+    platform::guardedVoid(kModule, "flxNPClist_Click", [&] {
+        glngErrLocation = 1000;
+        if (m_filling || row < 0 || row >= m_flxNPClist->rowCount())
+            return;
+        for (int r = 0; r < m_flxNPClist->rowCount(); ++r) {
+            QTableWidgetItem* mark = m_flxNPClist->item(r, 0);
+            mark->setIcon(markPicture(r == row));
+            mark->setData(kMarkRole, r == row);
+        }
+    });
+}
+
+int frmViewSetList::markedRow() const
+{
+    for (int r = 0; r < m_flxNPClist->rowCount(); ++r)
+        if (m_flxNPClist->item(r, 0)->data(kMarkRole).toBool())
+            return r;
+    return -1;
+}
+
+void frmViewSetList::cmdSelect_Click()
+{
+    platform::guardedVoid(kModule, "cmdSelect_Click", [&] {
+        glngErrLocation = 1000;
+        m_cmdFocus->setFocus();
+        const int row = markedRow();
+        if (row < 0 || m_flxNPClist->item(row, 2)->text().isEmpty())
+            return;
+        const CellAddress where = locateNpcCode(m_flxNPClist->item(row, 0)->data(kCodeRole).toInt());
+        if (m_returnSelectData && m_selectionTarget)
+            m_selectionTarget(where.edition, where.slot);
+        accept();
+    });
+}
+
+void frmViewSetList::cmdViewCurrent_Click()
+{
+    platform::guardedVoid(kModule, "cmdViewCurrent_Click", [&] {
+        glngErrLocation = 1000;
+        m_cmdFocus->setFocus();
+        const int row = markedRow();
+        if (row < 0)
+            return;
+        const std::string entry = m_flxNPClist->item(row, 2)->data(Qt::UserRole + 2).toByteArray().toStdString();
+        if (isPlainFileName(entry))
+            showPreview(this, storedPath(m_flxNPClist->item(row, 0)->data(kCodeRole).toInt(), entry));
+    });
+}
+
+void frmViewSetList::cmdExit_Click()
+{
+    platform::guardedVoid(kModule, "cmdExit_Click", [&] {
+        glngErrLocation = 1000;
+        m_cmdFocus->setFocus();
+        reject();
+    });
+}
+
+} // namespace app::manage

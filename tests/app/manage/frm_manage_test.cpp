@@ -1,0 +1,90 @@
+// The manage window on stored and installed packages made in code: the
+// entries shown, Install with its questions, Remove, Delete, the viewers and
+// a corrupt installed package.
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "app/manage/frm_manage.hpp"
+#include "core/catalogue/npc_paths.hpp"
+#include "tests/app/builder/screenshot.hpp"
+#include "tests/app/manage/manage_window_fixture.hpp"
+
+namespace {
+
+using platform::Answer;
+
+class FrmManageTest : public manage_test::ManageWindowTest {};
+
+TEST_F(FrmManageTest, InstallSwitchRemoveAndDeleteRefreshWhatIsShown)
+{
+    storePackage(0, "blue maid.package", "DemoMaid.package");
+    storePackage(0, "vest maid.package", "Vest.package");
+    frmManage window(scripted);
+    window.show();
+    EXPECT_EQ(window.windowTitle(), "Manage NPC Replacement Packages");
+    EXPECT_EQ(window.selector().npcCode(), 0);
+    EXPECT_EQ(entries(window, "lstSavedPackages"), (std::vector<std::string>{"blue maid.package", "vest maid.package"}));
+    EXPECT_EQ(text(window, "txtSavedFilename"), "(No replacement package currently installed.)");
+
+    // No entry selected: the four buttons of the stored list do nothing.
+    for (const char* name : {"cmdInstall", "cmdDeleteSaved", "cmdViewSaved", "cmdPackageDetails", "cmdViewCurrent"})
+        click(window, name);
+    EXPECT_TRUE(scripted.records().empty());
+    EXPECT_TRUE(viewed.empty());
+
+    selectRow(window, "lstSavedPackages", 0);
+    scripted.queueAnswer(Answer::Yes);
+    click(window, "cmdInstall");
+    EXPECT_EQ(text(window, "txtSavedFilename"), "blue maid.package");
+    EXPECT_EQ(text(window, "txtSkinPackage"), "DemoMaid.package");
+    tests::screenshot(window, QStringLiteral("frmManage"));
+
+    selectRow(window, "lstSavedPackages", 1);
+    scripted.queueAnswer(Answer::Yes);
+    scripted.queueAnswer(Answer::Yes);
+    click(window, "cmdInstall");
+    EXPECT_EQ(text(window, "txtSavedFilename"), "vest maid.package");
+    EXPECT_EQ(scripted.questionTexts().back(),
+              "A replacement package for this NPC already exists, overwrite it with the new one?");
+
+    selectRow(window, "lstSavedPackages", 1);
+    click(window, "cmdViewSaved");
+    click(window, "cmdPackageDetails");
+    click(window, "cmdViewCurrent");
+    const std::string stored = gfstrGetSavePath(0) + "/vest maid.package";
+    EXPECT_EQ(viewed, (std::vector<std::string>{"view " + stored, "details " + stored, "view " + installed(0)}));
+
+    scripted.queueAnswer(Answer::Yes);
+    click(window, "cmdDeleteCurrent");
+    EXPECT_EQ(text(window, "txtSavedFilename"), "(No replacement package currently installed.)");
+    EXPECT_EQ(text(window, "txtSkinPackage"), "");
+    EXPECT_FALSE(std::filesystem::exists(installed(0)));
+
+    selectRow(window, "lstSavedPackages", 0);
+    scripted.queueAnswer(Answer::Yes);
+    click(window, "cmdDeleteSaved");
+    EXPECT_EQ(entries(window, "lstSavedPackages"), std::vector<std::string>{"vest maid.package"});
+    EXPECT_TRUE(trap.empty());
+}
+
+TEST_F(FrmManageTest, ACorruptInstalledPackageIsShownAsSuchAndCanBeRemoved)
+{
+    test_support::writeFile(installed(201), "truncated");
+    frmManage window(scripted);
+    window.show();
+    window.findChild<QAbstractButton*>(QStringLiteral("optSet2"))->click();
+    pressCell(window.selector(), 1);
+    EXPECT_EQ(window.selector().npcCode(), 201);
+    EXPECT_EQ(text(window, "txtSavedFilename"), "*** PACKAGE CORRUPT ***");
+    EXPECT_EQ(scripted.messageTexts(), std::vector<std::string>{"Package file corrupt!!!"});
+    EXPECT_EQ(scripted.records().back().title, "ERROR");
+
+    scripted.queueAnswer(Answer::Yes);
+    click(window, "cmdDeleteCurrent");
+    EXPECT_FALSE(std::filesystem::exists(installed(201)));
+    EXPECT_EQ(text(window, "txtSavedFilename"), "(No replacement package currently installed.)");
+    EXPECT_TRUE(trap.empty());
+}
+
+} // namespace

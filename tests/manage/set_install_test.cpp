@@ -1,0 +1,87 @@
+// Installing a set file line by line: copies, not-found lines with their
+// warning, names that could lead out of the storage folder, and a bad line.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/manage/set_install.hpp"
+#include "platform/error_trap.hpp"
+#include "tests/builder/builder_fixture.hpp"
+#include "tests/manage/manage_fixture.hpp"
+
+namespace {
+
+using test_support::readFile;
+using test_support::writeFile;
+
+class SetInstallTest : public manage_test::ManageTest {
+protected:
+    builder_test::RecordingMessages messages;
+    std::vector<std::string> events;  // report lines and warnings, in order
+
+    app::manage::SetInstallSummary install(const std::string& text)
+    {
+        writeFile(dir.file("set.npcset"), text);
+        return app::manage::installSetFile(dir.file("set.npcset"), messages, [this](const auto& line) {
+            for (; shownSeen < messages.shown.size(); ++shownSeen)
+                events.push_back("box " + messages.shown[shownSeen]);
+            events.push_back(line.reportLine);
+        });
+    }
+
+private:
+    std::size_t shownSeen = 0;
+};
+
+TEST_F(SetInstallTest, CopiesEachFoundPackageAndReportsTheMissingOne)
+{
+    const std::string maid = storePackage(0, "blue_maid.package");
+    const std::string waiter = storePackage(201, "red_waiter.package");
+    writeFile(installed(1), "male maid's, not named in the set");
+    writeFile(installed(201), "replaced without a question");
+
+    const auto summary = install("0=blue_maid.package\r\n1=gone.package\r\n201=red_waiter.package\r\n");
+    EXPECT_EQ(summary.copied, 2);
+    EXPECT_EQ(summary.missing, 1);
+    EXPECT_EQ(events, (std::vector<std::string>{
+                          "Female Maid - replaced with -> blue_maid.package",
+                          "box Replacement Package Not Found!: The replacement package: \r\ngone.package\r\nis used in "
+                          "this set, but was not found.",
+                          "Male Maid - *File not found!* -> gone.package",
+                          "Male Waiter - replaced with -> red_waiter.package",
+                      }));
+    EXPECT_EQ(readFile(installed(0)), readFile(maid));
+    EXPECT_EQ(readFile(installed(201)), readFile(waiter));
+    EXPECT_EQ(readFile(installed(1)), "male maid's, not named in the set");
+    EXPECT_EQ(savedSimsNames(), (std::vector<std::string>{"Gladewick_Female_Maid.package", "Gladewick_Male_Maid.package",
+                                                          "Gladewick_Male_Waiter.package"}));
+}
+
+TEST_F(SetInstallTest, NamesThatLeadOutOfTheStorageFolderAreNotLookedUp)
+{
+    writeFile(dir.file("program/storage/outside.package"), "a package outside any NPC's folder");
+    const std::string absolute = dir.file("program/storage/outside.package");
+    const auto summary = install("0=../outside.package\r\n1=" + absolute + "\r\n2=..\\outside.package\r\n3=..\r\n");
+    EXPECT_EQ(summary.copied, 0);
+    EXPECT_EQ(summary.missing, 4);
+    EXPECT_EQ(events.size(), 8u) << "a warning box and a not-found line each";
+    EXPECT_EQ(events[1], "Female Maid - *File not found!* -> ../outside.package");
+    EXPECT_EQ(events.back(), "Male Gardener - *File not found!* -> ..");
+    EXPECT_TRUE(savedSimsNames().empty());
+}
+
+TEST_F(SetInstallTest, ABadLineStopsTheInstallationAfterTheLinesBeforeIt)
+{
+    storePackage(0, "a.package");
+    storePackage(1, "b.package");
+    EXPECT_THROW(install("0=a.package\r\n51=a.package\r\n1=b.package\r\n"), platform::RunError);
+    EXPECT_EQ(savedSimsNames(), std::vector<std::string>{"Gladewick_Female_Maid.package"});
+    EXPECT_THROW(install("1=b.package\r\njunk without equals\r\n"), platform::RunError);
+    EXPECT_EQ(savedSimsNames().size(), 2u);
+
+    events.clear();
+    EXPECT_EQ(install("").copied, 0);
+    EXPECT_TRUE(events.empty());
+}
+
+} // namespace
