@@ -48,7 +48,7 @@ int runExtract(const Arguments& args)
         std::cerr << "No resource in " << path << " matches the identifiers given\n";
         return kExitProblem;
     }
-    const std::string body = raw ? matches.front().Data : gfstrDecompressFile(matches.front().Data);
+    const std::string body = raw ? matches.front().Data.bytes() : gfstrDecompressFile(matches.front().Data);
     std::ofstream file(out, std::ios::binary | std::ios::trunc);
     file.write(body.data(), static_cast<std::streamsize>(body.size()));
     file.close();
