@@ -8,8 +8,8 @@
 #include <iostream>
 #include <system_error>
 
+#include "app/builder/builder_files.hpp"
 #include "command_registry.hpp"
-#include "core/package/decompress_file.hpp"
 #include "core/package/identifiers.hpp"
 #include "core/package/package.hpp"
 #include "core/resources/texture.hpp"
@@ -33,9 +33,6 @@ int runPreview(const cli::Arguments& args)
     gsOpenPackageFile(packagePath, package);
     std::vector<PackageResource> textures;
     gflngGetPackageFilesOfType(package, textures, {gfstr4HexToSimsID("1C4A276C")});
-    std::vector<std::string> bodies;
-    for (const PackageResource& texture : textures)
-        bodies.push_back(gfstrDecompressFile(texture.Data));
 
     // The intermediate DDS file is our own temporary file, never a name
     // beside OUT that may belong to the user.
@@ -47,7 +44,11 @@ int runPreview(const cli::Arguments& args)
         return cli::kExitProblem;
     }
     ::close(ddsFile);
-    const bool written = core::resources::exportTexturePreview(bodies, ddsPath, outPath);
+    // Only the texture whose turn it is is expanded: the first previewable
+    // one ends the search.
+    const bool written = core::resources::exportTexturePreview(
+        textures.size(), [&textures](std::size_t k) { return app::builder::expandedBody(textures[k]); }, ddsPath,
+        outPath);
     std::remove(ddsPath.c_str());
     if (!written) {
         std::cout << "no previewable texture in " << packagePath << '\n';
