@@ -23,6 +23,7 @@
 
 #include "core/package/identifiers.hpp"
 #include "core/package/package.hpp"
+#include "core/package/package_walk.hpp"
 #include "core/package/refpack_compressor.hpp"
 #include "demo/demo_environment.hpp"
 #include "platform/error_trap.hpp"
@@ -197,9 +198,14 @@ Fixture& fixture()
     return f;
 }
 
+struct ChildCost {
+    double peakBytes = 0;
+    double cpuSeconds = 0;  // user + system: what the command itself cost, whatever else the machine runs
+};
+
 /// Runs gladewick-cli with args (output to /dev/null); returns its peak
-/// resident memory in bytes. Aborts the benchmark run if it fails.
-double runCli(const std::vector<std::string>& args, const std::string& winePrefix)
+/// resident memory and CPU time. Aborts the benchmark run if it fails.
+ChildCost runCli(const std::vector<std::string>& args, const std::string& winePrefix)
 {
     std::vector<std::string> env = {"WINEPREFIX=" + winePrefix, "XDG_DATA_HOME=" + fixture().root + "/program",
                                     "HOME=" + fixture().root, "PATH=/usr/bin:/bin"};
@@ -228,19 +234,24 @@ double runCli(const std::vector<std::string>& args, const std::string& winePrefi
         std::fprintf(stderr, "gladewick-cli %s failed (status %d)\n", args.front().c_str(), status);
         std::abort();
     }
-    return static_cast<double>(usage.ru_maxrss) * 1024.0;
+    const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+    return {static_cast<double>(usage.ru_maxrss) * 1024.0, seconds(usage.ru_utime) + seconds(usage.ru_stime)};
 }
 
-/// Times runs of one command; reports its peak memory in MB.
+/// Times runs of one command; reports its peak memory in MB and its mean
+/// CPU time in ms.
 void timeCli(benchmark::State& state, const std::vector<std::string>& args, const std::string& winePrefix)
 {
-    double peak = 0;
+    double peak = 0, cpu = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        peak = std::max(peak, runCli(args, winePrefix));
+        const ChildCost cost = runCli(args, winePrefix);
         state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        peak = std::max(peak, cost.peakBytes);
+        cpu += cost.cpuSeconds;
     }
     state.counters["peak_rss_mb"] = peak / (1 << 20);
+    state.counters["cpu_ms"] = cpu * 1000 / static_cast<double>(state.iterations());
 }
 
 void BM_StartupAndResolveMaid(benchmark::State& state)
@@ -284,6 +295,37 @@ void BM_PosixHeaderAndIndex(benchmark::State& state)
     }
 }
 BENCHMARK(BM_PosixHeaderAndIndex)->Unit(benchmark::kMillisecond);
+
+/// What inspect reads without --verify, in process: the index entry by
+/// entry and the first bytes of each body (its stored form).
+void BM_WalkLargePackage(benchmark::State& state)
+{
+    const std::string& path = fixture().largePackage;
+    for (auto _ : state) {
+        core::package::PackageWalk walk(path);
+        IndexEntry entry;
+        PackageResource resource;
+        std::size_t compressed = 0;
+        while (walk.next(entry, resource))
+            compressed += state.range(0) != 0 && resource.Data.head(9).size() == 9 ? 1 : 0;
+        benchmark::DoNotOptimize(compressed);
+    }
+}
+BENCHMARK(BM_WalkLargePackage)->Arg(0)->Arg(1)->ArgNames({"stored_form"})->Unit(benchmark::kMillisecond);
+
+/// Start-up's nine loads alone, in process.
+void BM_NineLoads(benchmark::State& state)
+{
+    const demo::DemoEnvironment& game = state.range(0) == 0 ? fixture().demoGame : fixture().largeGame;
+    const std::vector<std::string> paths = ninePackages(game);
+    for (auto _ : state) {
+        std::vector<PackageFile> loaded(paths.size());
+        for (std::size_t i = 0; i < paths.size(); ++i)
+            gsLoadPackage(paths[i], loaded[i]);
+        benchmark::DoNotOptimize(loaded.data());
+    }
+}
+BENCHMARK(BM_NineLoads)->Arg(0)->Arg(1)->ArgNames({"large_game"})->Unit(benchmark::kMillisecond);
 
 void BM_InspectVerifyCompressed(benchmark::State& state)
 {

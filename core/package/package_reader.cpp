@@ -2,6 +2,9 @@
 // left in the file until it is used, or only the index. Every count, offset
 // and size from the file is checked against the file's length before
 // anything is allocated or read, so a damaged file ends in a RunError.
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <cstdint>
 #include <memory>
 
@@ -13,6 +16,25 @@
 
 namespace core::package {
 namespace {
+/// Makes room for count elements and maps the fresh pages in one call
+/// instead of one fault per page: on a large index, fresh memory, not the
+/// decoding, is most of a load's cost. Where the kernel lacks the call, the
+/// pages simply fault in as they are written.
+template <class T>
+void reserveFresh(std::vector<T>& list, std::size_t count)
+{
+    if (list.capacity() >= count)
+        return;
+    list.reserve(count);
+#ifdef MADV_POPULATE_WRITE
+    static const std::uintptr_t pageSize = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    const auto start = (reinterpret_cast<std::uintptr_t>(list.data()) + pageSize - 1) & ~(pageSize - 1);
+    const auto end = (reinterpret_cast<std::uintptr_t>(list.data() + count)) & ~(pageSize - 1);
+    if (end > start)
+        ::madvise(reinterpret_cast<void*>(start), end - start, MADV_POPULATE_WRITE);
+#endif
+}
+
 // Indexes up to this size (some 170 entries) are read without asking the
 // file's size first.
 constexpr std::size_t kSmallIndexBytes = 4096;
@@ -45,6 +67,7 @@ void readIndex(const InputFile& file, const PackageHeader& header, std::vector<I
         buffer = large.data();
     }
     file.readAt(buffer, static_cast<std::size_t>(bytes), static_cast<std::uint64_t>(header.IndexOffset));
+    reserveFresh(index, static_cast<std::size_t>(header.IndexCount));
     decodeIndex(buffer, static_cast<std::size_t>(header.IndexCount), header.IndexMinorVersion, index);
 }
 
@@ -102,6 +125,7 @@ void placeResources(const std::shared_ptr<const InputFile>& file, const std::vec
     if (total > file->size())
         pastEnd();
 
+    reserveFresh(resources, count);
     resources.resize(count);
     for (std::size_t k = 0; k < count; ++k)
         placeResource(file, index[k], resources[k]);
