@@ -97,15 +97,13 @@ void readHoles(const InputFile& file, const PackageHeader& header, std::vector<H
     }
 }
 
-/// The entry's identifiers, and its body left in the file.
-void placeResource(const std::shared_ptr<const InputFile>& file, const IndexEntry& entry, PackageResource& resource)
+/// The entry's resource: its identifiers, and its body left in the file.
+PackageResource resourceOf(const std::shared_ptr<const InputFile>& file, const IndexEntry& entry)
 {
-    resource.TypeID = entry.TypeID;
-    resource.GroupID = entry.GroupID;
-    resource.InstanceID = entry.InstanceID;
-    resource.ResourceID = entry.ResourceID;
-    resource.Data = ResourceData(file, static_cast<std::uint64_t>(entry.Offset), static_cast<std::size_t>(entry.Size));
-    resource.Size = entry.Size;
+    return PackageResource{
+        entry.TypeID, entry.GroupID, entry.InstanceID, entry.ResourceID,
+        ResourceData(file, static_cast<std::uint64_t>(entry.Offset), static_cast<std::size_t>(entry.Size)),
+        entry.Size};
 }
 
 /// Points every resource at its bytes in the file, which stays open while
@@ -125,10 +123,11 @@ void placeResources(const std::shared_ptr<const InputFile>& file, const std::vec
     if (total > file->size())
         pastEnd();
 
+    // Every position is written: the list is rebuilt, not resized and overwritten.
+    resources.clear();
     reserveFresh(resources, count);
-    resources.resize(count);
     for (std::size_t k = 0; k < count; ++k)
-        placeResource(file, index[k], resources[k]);
+        resources.push_back(resourceOf(file, index[k]));
 }
 } // namespace
 } // namespace core::package
@@ -267,7 +266,7 @@ bool PackageWalk::next(IndexEntry& entry, PackageResource& resource)
             return false;
     }
     entry = m_chunk[m_position - m_chunkStart];
-    placeResource(m_file, entry, resource);
+    resource = resourceOf(m_file, entry);
     ++m_position;
     return true;
 }
