@@ -4,7 +4,8 @@
 // against reading its header and index with plain POSIX calls, and
 // `inspect --verify` of a package of compressed resources. Each command runs
 // as its own process, so its peak memory (ru_maxrss of the child) is its own.
-// GLADEWICK_BENCH_GAME_MB sets the large game's size (default 800).
+// GLADEWICK_BENCH_GAME_MB sets the large game's size (default 800);
+// GLADEWICK_BENCH_KEEP keeps the generated files for runs by hand.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -189,7 +190,13 @@ struct Fixture {
             return true;
         });
     }
-    ~Fixture() { std::filesystem::remove_all(root); }
+    ~Fixture()
+    {
+        if (std::getenv("GLADEWICK_BENCH_KEEP"))
+            std::fprintf(stderr, "generated files kept in %s\n", root.c_str());
+        else
+            std::filesystem::remove_all(root);
+    }
 };
 
 Fixture& fixture()
