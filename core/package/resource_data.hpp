@@ -38,6 +38,17 @@ public:
     {
         return bytes().substr(position, count);
     }
+    // The read-only parts of std::string that byte parsers use.
+    std::size_t length() const { return size(); }
+    const char* c_str() const { return bytes().c_str(); }
+    char operator[](std::size_t position) const { return bytes()[position]; }
+    std::string::const_iterator begin() const { return bytes().begin(); }
+    std::string::const_iterator end() const { return bytes().end(); }
+    std::size_t find(std::string_view text, std::size_t position = 0) const { return bytes().find(text, position); }
+    int compare(std::size_t position, std::size_t count, std::string_view text) const
+    {
+        return bytes().compare(position, count, text);
+    }
     /// The first count bytes (fewer when the resource is shorter), without
     /// reading or keeping the rest of a body still in its file.
     std::string head(std::size_t count) const;

@@ -113,3 +113,19 @@ TEST_F(PackageOnDemandTest, walkGivesWhatAWholeReadGivesAndRefusesWhatItRefuses)
         EXPECT_EQ(error.data, "Filename = " + path);
     }
 }
+
+TEST(ResourceData, readsLikeTheStringItStandsFor)
+{
+    const ResourceData held = std::string("GMDC\0body", 9);
+    EXPECT_EQ(held.size(), 9u);
+    EXPECT_EQ(held[4], '\0');
+    EXPECT_EQ(held.find("body"), 5u);
+    EXPECT_EQ(held.compare(0, 4, "GMDC"), 0);
+    EXPECT_EQ(std::string(held.begin(), held.end()), held.bytes());
+    EXPECT_EQ(held.head(4), "GMDC");
+    ResourceData assigned;
+    assigned = "text";
+    EXPECT_EQ(assigned, "text");
+    EXPECT_EQ(assigned, std::string("text"));
+    EXPECT_FALSE(assigned == held);
+}
