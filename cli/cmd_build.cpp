@@ -44,11 +44,14 @@ int runBuild(const Arguments& args)
     if (!platform::fileExists(skin))
         throw UsageError{"skin package not found: " + skin};
 
+    bool keptInstalled = false;  // the overwrite question was answered No
     ConsoleMessages console([&](const std::string&, const std::string& text) {
         if (text == kInstallQuestion)
             return options.has("--install") ? platform::Answer::Yes : platform::Answer::No;
-        if (text == kOverwriteQuestion)
-            return options.has("--yes") ? platform::Answer::Yes : platform::Answer::No;
+        if (text == kOverwriteQuestion) {
+            keptInstalled = !options.has("--yes");
+            return keptInstalled ? platform::Answer::No : platform::Answer::Yes;
+        }
         return platform::Answer::No;
     });
     platform::setMessageService(&console);
@@ -69,6 +72,11 @@ int runBuild(const Arguments& args)
     std::cout << "Stored: " << outcome.storedPath << '\n';
     if (outcome.installed)
         std::cout << "Installed: " << outcome.installedPath << '\n';
+    if (keptInstalled) {
+        // --install asked for an install that did not happen: not a success.
+        std::cout << "Not Installed: the replacement already installed for this NPC was kept; --yes replaces it\n";
+        return kExitProblem;
+    }
     return kExitOk;
 }
 

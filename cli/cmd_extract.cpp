@@ -49,7 +49,7 @@ int runExtract(const Arguments& args)
         std::cerr << "No resource in " << path << " matches the identifiers given\n";
         return kExitProblem;
     }
-    const std::string body = raw ? matches.front().Data : gfstrDecompressFile(matches.front().Data);
+    const std::string body = raw ? matches.front().Data.bytes() : gfstrDecompressFile(matches.front().Data);
     // OUT is replaced only by the whole body; a failed write leaves it as it was.
     try {
         platform::replaceFileWith(out, body);

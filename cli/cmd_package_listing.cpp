@@ -1,7 +1,10 @@
 // gladewick-cli inspect: the header and index of a package, optionally with
-// every compressed resource checked and known resources decoded.
+// every compressed resource checked and known resources decoded. Entries are
+// read, checked, decoded and written one at a time, so memory follows the
+// largest resource, not the package.
 #include <iomanip>
 #include <iostream>
+#include <optional>
 
 #include <nlohmann/json.hpp>
 
@@ -9,6 +12,7 @@
 #include "core/package/decompress_file.hpp"
 #include "core/package/identifiers.hpp"
 #include "core/package/package.hpp"
+#include "core/package/package_walk.hpp"
 #include "resource_decoding.hpp"
 #include "package_arguments.hpp"
 #include "platform/error_trap.hpp"
@@ -47,14 +51,14 @@ InspectOptions parse(const Arguments& args)
     return options;
 }
 
-/// Whether a compressed resource expands cleanly to the size it declares.
-bool expandsCleanly(const std::string& data)
+/// The expansion of a compressed resource, or nothing when it does not
+/// expand cleanly to the size it declares.
+std::optional<std::string> expandedOrNothing(const std::string& data)
 {
     try {
-        Decompress(data, static_cast<std::int32_t>(data.size()));
-        return true;
+        return Decompress(data, static_cast<std::int32_t>(data.size()));
     } catch (const platform::RunError&) {
-        return false;
+        return std::nullopt;
     }
 }
 
@@ -65,17 +69,52 @@ Json headerJson(const PackageHeader& h)
                 {"index_size", h.IndexSize},        {"hole_count", h.HoleCount}};
 }
 
-void printText(const InspectOptions& options, const Json& report)
+/// Writes one value as dump(2) would inside a document, its lines after
+/// the first indented by pad; the document is written piece by piece so
+/// that no more than one resource's part of it is held at once.
+void writeIndented(const Json& value, const std::string& pad)
 {
-    const Json& h = report["header"];
-    std::cout << "Package: " << options.path << '\n'
-              << "Version " << h["major"] << '.' << h["minor"] << ", index version " << h["index_major"] << '.'
-              << h["index_minor"] << '\n'
-              << "Index: " << h["index_count"] << " entries at " << h["index_offset"] << ", " << h["index_size"]
-              << " bytes; " << h["hole_count"] << " holes\n"
-              << "TYPE     GROUP    INSTANCE RESOURCE     OFFSET       SIZE  STORED" << (options.verify ? "       CHECK" : "")
-              << '\n';
-    for (const Json& r : report["resources"]) {
+    const std::string text = value.dump(2);
+    std::size_t from = 0;
+    for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', from)) {
+        std::cout.write(text.data() + from, static_cast<std::streamsize>(at + 1 - from));
+        std::cout << pad;
+        from = at + 1;
+    }
+    std::cout.write(text.data() + from, static_cast<std::streamsize>(text.size() - from));
+}
+
+/// The listing as it is produced, one resource at a time: JSON (the same
+/// document dump(2) gives of the whole report) or text lines.
+class ListingOutput {
+public:
+    explicit ListingOutput(const InspectOptions& options) : m_options(options) {}
+
+    void begin(const Json& h)
+    {
+        if (m_options.json) {
+            std::cout << "{\n  \"header\": ";
+            writeIndented(h, "  ");
+            std::cout << ",\n  \"resources\": [";
+            return;
+        }
+        std::cout << "Package: " << m_options.path << '\n'
+                  << "Version " << h["major"] << '.' << h["minor"] << ", index version " << h["index_major"] << '.'
+                  << h["index_minor"] << '\n'
+                  << "Index: " << h["index_count"] << " entries at " << h["index_offset"] << ", " << h["index_size"]
+                  << " bytes; " << h["hole_count"] << " holes\n"
+                  << "TYPE     GROUP    INSTANCE RESOURCE     OFFSET       SIZE  STORED"
+                  << (m_options.verify ? "       CHECK" : "") << '\n';
+    }
+
+    void resource(const Json& r)
+    {
+        if (m_options.json) {
+            std::cout << (m_any ? ",\n    " : "\n    ");
+            writeIndented(r, "    ");
+            m_any = true;
+            return;
+        }
         std::cout << r["type"].get<std::string>() << ' ' << r["group"].get<std::string>() << ' '
                   << r["instance"].get<std::string>() << ' ' << r["resource"].get<std::string>() << ' '
                   << std::setw(10) << r["offset"].get<std::int64_t>() << ' ' << std::setw(10)
@@ -88,6 +127,49 @@ void printText(const InspectOptions& options, const Json& report)
             std::cout << "\n    " << r["decoded"].dump();
         std::cout << '\n';
     }
+
+    void end()
+    {
+        if (m_options.json)
+            std::cout << (m_any ? "\n  ]\n}\n" : "]\n}\n");
+    }
+
+private:
+    const InspectOptions& m_options;
+    bool m_any = false;
+};
+
+/// One entry of the listing. Only what the options ask for is read: the
+/// first bytes of the body for its stored form; with --verify or --decode
+/// the body, expanded once. A body stored uncompressed needs no check: the
+/// reader already saw that it lies inside the file.
+Json describe(const InspectOptions& options, const IndexEntry& entry, const PackageResource& resource, bool& ok)
+{
+    const std::string head = resource.Data.head(9);
+    const bool compressed = core::package::isCompressedResource(head);
+    Json r{{"type", core::package::idToText(entry.TypeID)},
+           {"group", core::package::idToText(entry.GroupID)},
+           {"instance", core::package::idToText(entry.InstanceID)},
+           {"resource", core::package::idToText(entry.ResourceID)},
+           {"offset", entry.Offset},
+           {"size", entry.Size},
+           {"compressed", compressed},
+           {"uncompressed_size", compressed ? std::int64_t{declaredSize(head)} : std::int64_t{entry.Size}}};
+    ok = true;
+    std::optional<std::string> expanded;
+    if (options.verify && compressed) {
+        expanded = expandedOrNothing(resource.Data);
+        ok = expanded.has_value();
+    }
+    if (options.verify)
+        r["ok"] = ok;
+    if (options.decode && ok) {
+        if (!expanded)
+            expanded = gfstrDecompressFile(resource.Data);
+        if (auto decoded = decodeResource(entry.TypeID, *expanded))
+            r["decoded"] = std::move(*decoded);
+    }
+    return r;
 }
 
 int runInspect(const Arguments& args)
@@ -97,42 +179,24 @@ int runInspect(const Arguments& args)
         std::cerr << "No such package file: " << options.path << '\n';
         return kExitProblem;
     }
-    PackageFile package;
-    gsOpenPackageFile(options.path, package);  // a damaged file goes to the error trap
+    core::package::PackageWalk walk(options.path);  // a damaged file goes to the error trap
+    if (!walk.ok())
+        return kExitFailure;
+    core::package::DecompressionMarkerScope marker;
 
-    Json resources = Json::array();
+    ListingOutput output(options);
+    output.begin(headerJson(walk.header()));
     int damaged = 0;
-    const std::size_t count = package.Header.IndexCount > 0 ? static_cast<std::size_t>(package.Header.IndexCount) : 0;
-    for (std::size_t k = 0; k < count && k < package.Resources.size(); ++k) {
-        const IndexEntry& entry = package.Index[k];
-        const std::string& data = package.Resources[k].Data;
-        const bool compressed = isCompressedResource(data);
-        Json r{{"type", core::package::idToText(entry.TypeID)},
-               {"group", core::package::idToText(entry.GroupID)},
-               {"instance", core::package::idToText(entry.InstanceID)},
-               {"resource", core::package::idToText(entry.ResourceID)},
-               {"offset", entry.Offset},
-               {"size", entry.Size},
-               {"compressed", compressed},
-               {"uncompressed_size", compressed ? std::int64_t{declaredSize(data)} : std::int64_t{entry.Size}}};
+    std::size_t count = 0;
+    IndexEntry entry;
+    PackageResource resource;
+    while (walk.next(entry, resource)) {
         bool ok = true;
-        if (options.verify) {
-            ok = !compressed || expandsCleanly(data);
-            r["ok"] = ok;
-            damaged += ok ? 0 : 1;
-        }
-        if (options.decode && ok) {
-            if (auto decoded = decodeResource(entry.TypeID, gfstrDecompressFile(data)))
-                r["decoded"] = *decoded;
-        }
-        resources.push_back(std::move(r));
+        output.resource(describe(options, entry, resource, ok));
+        damaged += ok ? 0 : 1;
+        ++count;
     }
-    Json report{{"header", headerJson(package.Header)}, {"resources", std::move(resources)}};
-
-    if (options.json)
-        std::cout << report.dump(2) << '\n';
-    else
-        printText(options, report);
+    output.end();
     if (damaged > 0) {
         std::cerr << damaged << " of " << count << " resources are damaged\n";
         return kExitProblem;

@@ -9,8 +9,8 @@
 #include <iostream>
 #include <system_error>
 
+#include "app/builder/builder_files.hpp"
 #include "command_registry.hpp"
-#include "core/package/decompress_file.hpp"
 #include "core/package/identifiers.hpp"
 #include "core/package/package.hpp"
 #include "core/resources/texture.hpp"
@@ -65,9 +65,6 @@ int runPreview(const cli::Arguments& args)
     gsOpenPackageFile(packagePath, package);
     std::vector<PackageResource> textures;
     gflngGetPackageFilesOfType(package, textures, {gfstr4HexToSimsID("1C4A276C")});
-    std::vector<std::string> bodies;
-    for (const PackageResource& texture : textures)
-        bodies.push_back(gfstrDecompressFile(texture.Data));
 
     // The intermediate files are our own temporary files, never names beside
     // OUT that may belong to the user; OUT itself is replaced only by a whole
@@ -78,7 +75,12 @@ int runPreview(const cli::Arguments& args)
         std::cerr << "cannot create a temporary file for the preview\n";
         return cli::kExitProblem;
     }
-    if (!core::resources::exportTexturePreview(bodies, dds.path, bmp.path)) {
+    // Only the texture whose turn it is is expanded: the first previewable
+    // one ends the search.
+    const bool written = core::resources::exportTexturePreview(
+        textures.size(), [&textures](std::size_t k) { return app::builder::expandedBody(textures[k]); }, dds.path,
+        bmp.path);
+    if (!written) {
         std::cout << "no previewable texture in " << packagePath << '\n';
         return cli::kExitProblem;
     }

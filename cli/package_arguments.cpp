@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "command_registry.hpp"
+#include "core/package/decompress_file.hpp"
 #include "core/package/identifiers.hpp"
 
 namespace cli {
@@ -18,15 +19,10 @@ std::string parseIdentifier(const std::string& text)
     return gfstr4HexToSimsID(text);
 }
 
-bool isCompressedResource(const std::string& data)
-{
-    return data.size() >= 9 && data[4] == '\x10' && data[5] == '\xFB';
-}
-
 std::uint32_t declaredSize(const std::string& data)
 {
     auto at = [&data](std::size_t i) { return static_cast<std::uint32_t>(static_cast<unsigned char>(data[i])); };
-    return isCompressedResource(data) ? at(6) << 16 | at(7) << 8 | at(8) : 0;
+    return core::package::isCompressedResource(data) && data.size() >= 9 ? at(6) << 16 | at(7) << 8 | at(8) : 0;
 }
 
 bool isPlainFile(const std::string& path)

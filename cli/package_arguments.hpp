@@ -6,9 +6,8 @@
 namespace cli {
 /// An identifier given as 8 hexadecimal digits, in stored form; wrong usage otherwise.
 std::string parseIdentifier(const std::string& text);
-/// Whether a stored resource carries the RefPack signature (bytes 4-5 are 10 FB).
-bool isCompressedResource(const std::string& data);
-/// The uncompressed size a compressed resource declares (3-byte big-endian at 6).
+/// The uncompressed size a compressed resource declares (3-byte big-endian
+/// at 6); 0 when it is not compressed or too short to declare one.
 std::uint32_t declaredSize(const std::string& data);
 /// Whether path names an existing plain file.
 bool isPlainFile(const std::string& path);

@@ -57,6 +57,12 @@ bool firstBody(const PackageFile& package, const Filter& filter, std::string& bo
     return true;
 }
 
+std::string expandedBody(const PackageResource& resource)
+{
+    const ResourceData stored = resource.Data;  // a handle: the bytes are read into this copy
+    return gfstrDecompressFile(stored);
+}
+
 std::vector<std::string> allBodies(const PackageFile& package, const Filter& filter)
 {
     std::vector<PackageResource> found;

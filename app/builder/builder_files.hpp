@@ -40,6 +40,9 @@ void writeWholeFile(const std::string& path, const std::string& bytes);
 bool firstBody(const PackageFile& package, const Filter& filter, std::string& body, int* count = nullptr);
 /// Uncompressed bodies of all resources of package matching filter.
 std::vector<std::string> allBodies(const PackageFile& package, const Filter& filter);
+/// The uncompressed body of a resource, read and expanded now; the stored
+/// bytes are not kept in resource, so a list of matches stays small.
+std::string expandedBody(const PackageResource& resource);
 
 /// The index of a package met in a search over the player's folders. A
 /// package whose header or index cannot be read (a failed download, a cut

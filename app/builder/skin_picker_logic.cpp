@@ -150,14 +150,16 @@ SkinPreview previewSkinPackage(const std::string& packagePath)
         PackageFile package;
         gsLoadPackage(packagePath, package);
         glngErrLocation = 3000;
-        const std::vector<std::string> textures = allBodies(package, {types().texture});
+        std::vector<PackageResource> textures;
+        gflngGetPackageFilesOfType(package, textures, {types().texture});
         const std::string ddsPath = tempFile("ddstemp.dds");
         const std::string bmpPath = tempFile("bmptemp.bmp");
         // A bitmap of an earlier skin must never stand in for this one.
         gsKillFile(ddsPath);
         gsKillFile(bmpPath);
         glngErrLocation = 4000;
-        if (core::resources::exportTexturePreview(textures, ddsPath, bmpPath))
+        if (core::resources::exportTexturePreview(
+                textures.size(), [&textures](std::size_t k) { return expandedBody(textures[k]); }, ddsPath, bmpPath))
             preview.bitmapPath = bmpPath;
         glngErrLocation = 7000;
         gsKillFile(tempFile("GZPStemp.dat"));

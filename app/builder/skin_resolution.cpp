@@ -191,13 +191,16 @@ void SkinResolver::resolve(const std::string& path)
 
     glngErrLocation = 10000;
     m_boxes.txtBUMPfile.clear();
-    const std::vector<std::string> textures = allBodies(skin, {t.texture});
+    std::vector<PackageResource> textures;
+    gflngGetPackageFilesOfType(skin, textures, {t.texture});
     for (const char* name : {"TextureTemp.Gladewick", "TextureData.Gladewick", "BumpTemp.Gladewick",
                              "BumpData.Gladewick"})
         gsKillFile(tempFile(name));
-    // Every texture is visited, so the last one of each kind is shown.
-    for (const auto& textureBody : textures) {
+    // Every texture is visited, so the last one of each kind is shown; each
+    // is expanded in its turn and dropped after it.
+    for (const PackageResource& textureResource : textures) {
         glngErrLocation = 11000;
+        const std::string textureBody = expandedBody(textureResource);
         RcolHeader header;
         gsReadRCOLHeader(textureBody, header);
         TextureBlock texture;

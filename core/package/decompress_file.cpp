@@ -8,7 +8,6 @@
 #include <fstream>
 #include <limits>
 
-#include "binary_support.hpp"
 #include "platform/error_trap.hpp"
 #include "platform/program_folder.hpp"
 #include "platform/support_library.hpp"
@@ -24,15 +23,64 @@ std::string nowText()
     return text;
 }
 
+std::string markerPath()
+{
+    return platform::programFolder() + "/DecompError.log";
+}
+
+/// The marker is evidence for support, not part of the read: a program
+/// folder that cannot take it (read-only, full) must not stop the read.
 void writeMarker(const std::string& path)
 {
     std::ofstream marker(path, std::ios::binary | std::ios::trunc);
     marker << "Decompression routine entered at " << nowText() << ".\r\n";
-    marker.close();
-    if (!marker)
-        platform::throwRunError(platform::kPathFileAccess, "Path/File access error");
 }
+
+// The scope that shares one marker among a command's expansions.
+struct MarkerScopeState {
+    int depth = 0;
+    bool written = false;
+    bool failed = false;
+};
+MarkerScopeState g_scope;
+
+/// Notes in the scope when an expansion did not come back normally.
+class ExpansionUnderWay {
+public:
+    ~ExpansionUnderWay()
+    {
+        if (!m_completed)
+            g_scope.failed = true;
+    }
+    void completed() { m_completed = true; }
+
+private:
+    bool m_completed = false;
+};
 } // namespace
+
+namespace core::package {
+bool isCompressedResource(std::string_view data)
+{
+    return data.size() >= 6 && data[4] == '\x10' && data[5] == '\xFB';
+}
+
+DecompressionMarkerScope::DecompressionMarkerScope()
+{
+    if (g_scope.depth == 0)
+        g_scope = MarkerScopeState{};
+    ++g_scope.depth;
+}
+
+DecompressionMarkerScope::~DecompressionMarkerScope()
+{
+    if (--g_scope.depth > 0)
+        return;
+    if (g_scope.written && !g_scope.failed)
+        std::remove(markerPath().c_str());
+    g_scope = MarkerScopeState{};
+}
+} // namespace core::package
 
 std::string gfstrDecompressFile(const std::string& data)
 {
@@ -41,11 +89,16 @@ std::string gfstrDecompressFile(const std::string& data)
         if (data.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
             platform::throwRunError(platform::kOverflow, "Overflow");
         const auto length = static_cast<std::int32_t>(data.size());
-        const std::string marker = platform::programFolder() + "/DecompError.log";
-        writeMarker(marker);
-        std::string result =
-            core::package::bytesAt(data, 4, 2) == gfstrHexToBytes("FB10") ? Decompress(data, length) : data;
-        std::remove(marker.c_str());
+        const bool shared = g_scope.depth > 0;
+        const std::string marker = shared && g_scope.written ? std::string() : markerPath();
+        if (!marker.empty())
+            writeMarker(marker);
+        g_scope.written = g_scope.written || shared;
+        ExpansionUnderWay expansion;
+        std::string result = core::package::isCompressedResource(data) ? Decompress(data, length) : data;
+        expansion.completed();
+        if (!shared)
+            std::remove(marker.c_str());
         return result;
     });
 }

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "resource_data.hpp"
+
 struct PackageHeader {
     std::string Magic;  // 4 bytes
     std::int32_t MajorVersion = 0;
@@ -46,7 +48,7 @@ struct PackageResource {
     std::string GroupID;
     std::string InstanceID;
     std::string ResourceID;
-    std::string Data;
+    ResourceData Data;  // read from the package file when first used
     std::int32_t Size = 0;
 };
 
@@ -61,10 +63,12 @@ struct PackageFile {
 using Filter = std::vector<std::string>;
 
 void gsCreateDefaultPackageHeader(PackageHeader& header);
-/// Reads the whole package unless path is empty.
+/// Opens the package (gsOpenPackageFile) unless path is empty.
 void gsLoadPackage(const std::string& path, PackageFile& package);
-/// Reads header, index, holes and every resource. A missing, short or
-/// hostile file is an unexpected failure (error trap) naming the file.
+/// Reads header, index and holes, and checks that every resource lies
+/// inside the file; each body is read when first used (ResourceData). A
+/// missing, short or hostile file is an unexpected failure (error trap)
+/// naming the file.
 void gsOpenPackageFile(const std::string& path, PackageFile& package);
 /// Reads only the header and the index; cost proportional to the index.
 void gsLoadPackageIndexOnly(const std::string& path, std::vector<IndexEntry>& index);

@@ -44,22 +44,16 @@ void decodeIndex(const char* bytes, std::size_t count, std::int32_t indexMinorVe
 {
     const bool withResourceId = hasResourceId(indexMinorVersion);
     const std::size_t entrySize = indexEntrySize(indexMinorVersion);
-    out.resize(count);
+    // Every position is written, so the list is rebuilt rather than resized
+    // and overwritten: on a large index that halves the work.
+    out.clear();
+    out.reserve(count);
     for (std::size_t k = 0; k < count; ++k) {
         const char* p = bytes + k * entrySize;
-        IndexEntry& e = out[k];
-        e.TypeID.assign(p, 4);
-        e.GroupID.assign(p + 4, 4);
-        e.InstanceID.assign(p + 8, 4);
-        std::size_t at = 12;
-        if (withResourceId) {
-            e.ResourceID.assign(p + 12, 4);
-            at = 16;
-        } else {
-            e.ResourceID.assign(4, '\0');
-        }
-        e.Offset = longField(p, at);
-        e.Size = longField(p, at + 4);
+        const std::size_t at = withResourceId ? 16 : 12;
+        out.push_back(IndexEntry{std::string(p, 4), std::string(p + 4, 4), std::string(p + 8, 4),
+                                 withResourceId ? std::string(p + 12, 4) : std::string(4, '\0'), longField(p, at),
+                                 longField(p, at + 4)});
     }
 }
 

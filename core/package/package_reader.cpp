@@ -1,88 +1,39 @@
-// Reading a package: the whole file or only its index. Every count, offset
+// Reading a package: header, index and holes, with every resource's body
+// left in the file until it is used, or only the index. Every count, offset
 // and size from the file is checked against the file's length before
 // anything is allocated or read, so a damaged file ends in a RunError.
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdint>
+#include <memory>
 
+#include "input_file.hpp"
 #include "package.hpp"
+#include "package_walk.hpp"
 #include "package_layout.hpp"
 #include "platform/error_trap.hpp"
 
 namespace core::package {
 namespace {
-[[noreturn]] void pastEnd()
+/// Makes room for count elements and maps the fresh pages in one call
+/// instead of one fault per page: on a large index, fresh memory, not the
+/// decoding, is most of a load's cost. Where the kernel lacks the call, the
+/// pages simply fault in as they are written.
+template <class T>
+void reserveFresh(std::vector<T>& list, std::size_t count)
 {
-    platform::throwRunError(platform::kInputPastEnd, "Input past end of file");
+    if (list.capacity() >= count)
+        return;
+    list.reserve(count);
+#ifdef MADV_POPULATE_WRITE
+    static const std::uintptr_t pageSize = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    const auto start = (reinterpret_cast<std::uintptr_t>(list.data()) + pageSize - 1) & ~(pageSize - 1);
+    const auto end = (reinterpret_cast<std::uintptr_t>(list.data() + count)) & ~(pageSize - 1);
+    if (end > start)
+        ::madvise(reinterpret_cast<void*>(start), end - start, MADV_POPULATE_WRITE);
+#endif
 }
-
-/// A package file opened for reading; closed when it goes out of scope.
-/// Its size (and whether it is a plain file at all) is asked of the file
-/// system only when needed: a scan over thousands of packages lets the
-/// length of each read tell whether the file was long enough.
-class InputFile {
-public:
-    explicit InputFile(const std::string& path)
-    {
-        m_fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-        if (m_fd < 0) {
-            if (errno == ENOENT || errno == ENOTDIR)
-                platform::throwRunError(platform::kFileNotFound, "File not found");
-            platform::throwRunError(platform::kPathFileAccess, "Path/File access error");
-        }
-    }
-    ~InputFile() { ::close(m_fd); }
-    InputFile(const InputFile&) = delete;
-    InputFile& operator=(const InputFile&) = delete;
-
-    /// The file's length; fails when it is not a plain file.
-    std::uint64_t size() const
-    {
-        if (!m_sizeKnown) {
-            struct stat info {};
-            if (::fstat(m_fd, &info) != 0 || !S_ISREG(info.st_mode))
-                platform::throwRunError(platform::kPathFileAccess, "Path/File access error");
-            m_size = static_cast<std::uint64_t>(info.st_size);
-            m_sizeKnown = true;
-        }
-        return m_size;
-    }
-
-    /// Fails unless count bytes at offset lie inside the file.
-    void requireInside(std::int64_t offset, std::int64_t count) const
-    {
-        const std::uint64_t total = size();
-        if (offset < 0 || count < 0 || static_cast<std::uint64_t>(offset) > total ||
-            static_cast<std::uint64_t>(count) > total - static_cast<std::uint64_t>(offset))
-            pastEnd();
-    }
-
-    /// Reads exactly count bytes at offset; fewer is a file too short.
-    void readAt(char* destination, std::size_t count, std::uint64_t offset) const
-    {
-        while (count > 0) {
-            const ssize_t got = ::pread(m_fd, destination, count, static_cast<off_t>(offset));
-            if (got < 0 && errno == EINTR)
-                continue;
-            if (got < 0)
-                size();  // a folder or the like is refused as such
-            if (got <= 0)
-                pastEnd();  // the file shrank under us, or cannot be read
-            destination += got;
-            count -= static_cast<std::size_t>(got);
-            offset += static_cast<std::uint64_t>(got);
-        }
-    }
-
-private:
-    int m_fd = -1;
-    mutable std::uint64_t m_size = 0;
-    mutable bool m_sizeKnown = false;
-};
 
 // Indexes up to this size (some 170 entries) are read without asking the
 // file's size first.
@@ -116,7 +67,19 @@ void readIndex(const InputFile& file, const PackageHeader& header, std::vector<I
         buffer = large.data();
     }
     file.readAt(buffer, static_cast<std::size_t>(bytes), static_cast<std::uint64_t>(header.IndexOffset));
+    reserveFresh(index, static_cast<std::size_t>(header.IndexCount));
     decodeIndex(buffer, static_cast<std::size_t>(header.IndexCount), header.IndexMinorVersion, index);
+}
+
+/// Reads count index entries from entry first on (count within IndexCount).
+void readIndexEntries(const InputFile& file, const PackageHeader& header, std::size_t first, std::size_t count,
+                      std::vector<IndexEntry>& entries)
+{
+    const std::size_t entrySize = indexEntrySize(header.IndexMinorVersion);
+    std::string buffer(count * entrySize, '\0');
+    file.readAt(buffer.data(), buffer.size(), static_cast<std::uint64_t>(header.IndexOffset) + first * entrySize);
+    entries.clear();
+    decodeIndex(buffer.data(), count, header.IndexMinorVersion, entries);
 }
 
 void readHoles(const InputFile& file, const PackageHeader& header, std::vector<HoleEntry>& holes)
@@ -134,56 +97,37 @@ void readHoles(const InputFile& file, const PackageHeader& header, std::vector<H
     }
 }
 
-/// Maps the fresh pages of a buffer in one call instead of one fault per
-/// page: fresh memory, not the copy, is most of a whole read's cost. Where
-/// the kernel lacks the call, the pages simply fault in as they are written.
-void prefaultForWrite(char* buffer, std::size_t size)
+/// The entry's resource: its identifiers, and its body left in the file.
+PackageResource resourceOf(const std::shared_ptr<const InputFile>& file, const IndexEntry& entry)
 {
-#ifdef MADV_POPULATE_WRITE
-    static const std::uintptr_t pageSize = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
-    if (size < pageSize)
-        return;
-    const auto start = reinterpret_cast<std::uintptr_t>(buffer) & ~(pageSize - 1);
-    const auto end = (reinterpret_cast<std::uintptr_t>(buffer) + size + pageSize - 1) & ~(pageSize - 1);
-    ::madvise(reinterpret_cast<void*>(start), end - start, MADV_POPULATE_WRITE);
-#else
-    (void)buffer;
-    (void)size;
-#endif
+    return PackageResource{
+        entry.TypeID, entry.GroupID, entry.InstanceID, entry.ResourceID,
+        ResourceData(file, static_cast<std::uint64_t>(entry.Offset), static_cast<std::size_t>(entry.Size)),
+        entry.Size};
 }
 
-/// Reads every resource straight into its own string: one read each.
-void readResources(const InputFile& file, const std::vector<IndexEntry>& index, std::size_t count,
-                   std::vector<PackageResource>& resources)
+/// Points every resource at its bytes in the file, which stays open while
+/// any of them is still unread.
+void placeResources(const std::shared_ptr<const InputFile>& file, const std::vector<IndexEntry>& index,
+                    std::size_t count, std::vector<PackageResource>& resources)
 {
     if (count == 0)
         return;
     // Resources never share bytes, so together they cannot claim more than
-    // the file holds; this bounds the memory a hostile index can ask for.
+    // the file holds; this bounds what a hostile index can make us read.
     std::uint64_t total = 0;
     for (std::size_t k = 0; k < count; ++k) {
-        file.requireInside(index[k].Offset, index[k].Size);
+        file->requireInside(index[k].Offset, index[k].Size);
         total += static_cast<std::uint64_t>(index[k].Size);
     }
-    if (total > file.size())
+    if (total > file->size())
         pastEnd();
 
-    resources.resize(count);
-    for (std::size_t k = 0; k < count; ++k) {
-        const IndexEntry& entry = index[k];
-        PackageResource& resource = resources[k];
-        resource.TypeID = entry.TypeID;
-        resource.GroupID = entry.GroupID;
-        resource.InstanceID = entry.InstanceID;
-        resource.ResourceID = entry.ResourceID;
-        resource.Data.clear();
-        resource.Data.shrink_to_fit();
-        resource.Data.reserve(static_cast<std::size_t>(entry.Size));
-        prefaultForWrite(resource.Data.data(), static_cast<std::size_t>(entry.Size));
-        resource.Data.resize(static_cast<std::size_t>(entry.Size));
-        file.readAt(resource.Data.data(), resource.Data.size(), static_cast<std::uint64_t>(entry.Offset));
-        resource.Size = entry.Size;
-    }
+    // Every position is written: the list is rebuilt, not resized and overwritten.
+    resources.clear();
+    reserveFresh(resources, count);
+    for (std::size_t k = 0; k < count; ++k)
+        resources.push_back(resourceOf(file, index[k]));
 }
 } // namespace
 } // namespace core::package
@@ -202,8 +146,9 @@ void gsOpenPackageFile(const std::string& path, PackageFile& package)
     platform::guardedVoid("modSimsPackage", "gsOpenPackageFile", [&] {
         glngErrLocation = 1000;
         gstrErrData = "Filename = " + path;
-        const InputFile file(path);
-        file.requireInside(0, kHeaderSize);  // a whole read bounds every resource by the file's size
+        const auto opened = std::make_shared<const InputFile>(path);
+        const InputFile& file = *opened;
+        file.requireInside(0, kHeaderSize);
         package.Header = readHeader(file);
         const PackageHeader& header = package.Header;
         if (header.IndexCount < 0 || header.HoleCount < 0)
@@ -216,7 +161,7 @@ void gsOpenPackageFile(const std::string& path, PackageFile& package)
         readHoles(file, header, package.Holes);
 
         glngErrLocation = 4000;
-        readResources(file, package.Index, static_cast<std::size_t>(header.IndexCount), package.Resources);
+        placeResources(opened, package.Index, static_cast<std::size_t>(header.IndexCount), package.Resources);
         gstrErrData.clear();
     });
 }
@@ -245,3 +190,87 @@ void core::package::readPackageIndex(const std::string& path, std::vector<IndexE
     glngErrLocation = 4000;
     readIndex(file, header, index);
 }
+namespace core::package {
+namespace {
+// Entries read at once by a walk: about 100 KB of index.
+constexpr std::size_t kWalkChunk = 4096;
+constexpr const char* kModule = "modSimsPackage";
+constexpr const char* kWholeRead = "gsOpenPackageFile";
+} // namespace
+
+PackageWalk::PackageWalk(const std::string& path) : m_path(path)
+{
+    platform::guardedVoid(kModule, kWholeRead, [&] {
+        glngErrLocation = 1000;
+        gstrErrData = "Filename = " + path;
+        m_file = std::make_shared<const InputFile>(path);
+        const InputFile& file = *m_file;
+        file.requireInside(0, kHeaderSize);
+        m_header = readHeader(file);
+        if (m_header.IndexCount < 0 || m_header.HoleCount < 0)
+            pastEnd();
+
+        glngErrLocation = 2000;
+        const auto count = static_cast<std::size_t>(m_header.IndexCount);
+        if (count > 0) {
+            if (m_header.IndexOffset < 0)
+                pastEnd();
+            file.requireInside(m_header.IndexOffset,
+                               std::int64_t{m_header.IndexCount} *
+                                   static_cast<std::int64_t>(indexEntrySize(m_header.IndexMinorVersion)));
+        }
+
+        glngErrLocation = 3000;
+        if (m_header.HoleCount > 0)
+            file.requireInside(m_header.HoleOffset, std::int64_t{m_header.HoleCount} * kHoleEntrySize);
+
+        // Every resource inside the file, and all of them together no
+        // larger than it, before anything is handed out.
+        glngErrLocation = 4000;
+        std::uint64_t total = 0;
+        for (std::size_t first = 0; first < count; first += kWalkChunk) {
+            readIndexEntries(file, m_header, first, std::min(kWalkChunk, count - first), m_chunk);
+            for (const IndexEntry& entry : m_chunk) {
+                file.requireInside(entry.Offset, entry.Size);
+                total += static_cast<std::uint64_t>(entry.Size);
+            }
+        }
+        if (total > file.size())
+            pastEnd();
+        m_chunk.clear();
+        gstrErrData.clear();
+        m_ok = true;
+    });
+}
+
+PackageWalk::~PackageWalk() = default;
+
+bool PackageWalk::readChunk(std::size_t first)
+{
+    const auto count = static_cast<std::size_t>(m_header.IndexCount);
+    m_ok = false;
+    platform::guardedVoid(kModule, kWholeRead, [&] {
+        glngErrLocation = 2000;
+        gstrErrData = "Filename = " + m_path;
+        readIndexEntries(*m_file, m_header, first, std::min(kWalkChunk, count - first), m_chunk);
+        m_chunkStart = first;
+        gstrErrData.clear();
+        m_ok = true;
+    });
+    return m_ok;
+}
+
+bool PackageWalk::next(IndexEntry& entry, PackageResource& resource)
+{
+    if (!m_ok || m_position >= static_cast<std::size_t>(std::max(m_header.IndexCount, 0)))
+        return false;
+    if (m_position - m_chunkStart >= m_chunk.size()) {
+        if (!readChunk(m_position))
+            return false;
+    }
+    entry = m_chunk[m_position - m_chunkStart];
+    resource = resourceOf(m_file, entry);
+    ++m_position;
+    return true;
+}
+} // namespace core::package

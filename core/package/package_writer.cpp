@@ -102,6 +102,10 @@ void gsSavePackageFileNoCompB(const std::string& path, PackageFile& package)
         glngErrLocation = 1000;
         if (path.empty())
             return;
+        // Bodies still in a package file are read first: the target may be
+        // that very file, and opening it empties it.
+        for (const PackageResource& resource : package.Resources)
+            resource.Data.bytes();
         gstrErrData = "Filename = " + path;
         OutputFile file = openWithRetry(path);
 

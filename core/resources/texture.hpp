@@ -1,6 +1,7 @@
 #pragma once
 // Texture resource and image export (DDS and 24-bit bitmap files).
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -50,4 +51,9 @@ PreviewImage previewImage(const TextureBlock& texture);
 /// DXT formats. Returns true when the bitmap was written.
 bool exportTexturePreview(const std::vector<std::string>& textureBodies, const std::string& ddsPath,
                           const std::string& bmpPath);
+/// The same over count textures whose uncompressed bodies body(k) gives on
+/// demand: each is expanded only when its turn comes, and dropped before
+/// the next, so memory follows the largest texture, not their number.
+bool exportTexturePreview(std::size_t count, const std::function<std::string(std::size_t)>& body,
+                          const std::string& ddsPath, const std::string& bmpPath);
 }

@@ -88,8 +88,16 @@ PreviewImage previewImage(const TextureBlock& texture)
 bool exportTexturePreview(const std::vector<std::string>& textureBodies, const std::string& ddsPath,
                           const std::string& bmpPath)
 {
+    return exportTexturePreview(
+        textureBodies.size(), [&textureBodies](std::size_t k) { return textureBodies[k]; }, ddsPath, bmpPath);
+}
+
+bool exportTexturePreview(std::size_t count, const std::function<std::string(std::size_t)>& bodyOf,
+                          const std::string& ddsPath, const std::string& bmpPath)
+{
     std::remove(bmpPath.c_str());
-    for (const std::string& body : textureBodies) {
+    for (std::size_t k = 0; k < count; ++k) {
+        const std::string body = bodyOf(k);
         RcolHeader header;
         gsReadRCOLHeader(body, header);
         TextureBlock texture;

@@ -1,6 +1,9 @@
 #include "app/builder/skin_resolution.hpp"
 
+#include <filesystem>
+
 #include "core/catalogue/npc_table.hpp"
+#include "platform/error_trap.hpp"
 #include "platform/game_folders.hpp"
 #include "tests/builder/builder_fixture.hpp"
 
@@ -233,6 +236,20 @@ TEST_F(SkinResolutionTest, DamagedSkinPackagesReachTheTrapAndNeverSucceed)
         EXPECT_FALSE(resolver.succeeded());
         EXPECT_FALSE(traps.empty());
     }
+}
+
+TEST_F(SkinResolutionTest, GamePackageCutShortAfterStartUpEndsInTheErrorReportNamingIt)
+{
+    installChain(0);
+    // A game update truncates the mesh package while the program runs: the
+    // mesh body is read only now, and the read comes up short.
+    const std::string meshes = dir.file("game_0_2");
+    std::filesystem::resize_file(meshes, 100);
+    SkinResolver resolver;
+    resolver.msOpenSkinFile(skin());
+    ASSERT_EQ(traps, std::vector<std::string>{"msOpenSkinFile: Input past end of file"});
+    EXPECT_EQ(gstrErrData, "Filename = " + meshes);
+    EXPECT_FALSE(resolver.succeeded());
 }
 
 } // namespace

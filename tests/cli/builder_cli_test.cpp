@@ -45,12 +45,14 @@ TEST_F(BuilderCliTest, BuildStoresInstallsAndAsksBeforeOverwriting)
     ASSERT_TRUE(std::filesystem::exists(installed));
     const auto firstSize = std::filesystem::file_size(installed);
 
-    // Without --yes the installed replacement stays; the store gets the new one.
+    // Without --yes the installed replacement stays and the run says so with
+    // exit 1; the store gets the new one.
     const CliRun second = cli("build --npc 0 --skin " + skin("female-maid") + " --name other --install");
-    EXPECT_EQ(second.status, 0);
+    EXPECT_EQ(second.status, 1);
     EXPECT_NE(second.out.find("overwrite it with the new one? [No]\n"), std::string::npos);
     EXPECT_EQ(second.out.substr(second.out.rfind("Stored: ")),
-              "Stored: " + dir.file("xdg") + "/gladewick/storage/female_maid/other.package\n");
+              "Stored: " + dir.file("xdg") + "/gladewick/storage/female_maid/other.package\n"
+              "Not Installed: the replacement already installed for this NPC was kept; --yes replaces it\n");
     EXPECT_EQ(std::filesystem::file_size(installed), firstSize);
 
     const CliRun third = cli("build --npc 0 --skin " + skin("female-maid") + " --name third");

@@ -103,6 +103,51 @@ TEST_F(PackageCommandsTest, verifyFlagsDamagedResources)
     EXPECT_EQ(cli("inspect " + mixedPackage(2) + " --verify").status, 0);
 }
 
+TEST_F(PackageCommandsTest, streamedJsonIsTheWholeDocumentAsDumpWritesIt)
+{
+    // Entries are written one by one; the result must still be exactly what
+    // one dump of the whole report gives, for an empty index too.
+    PackageBuilder().writeTo(dir.file("empty.package"));
+    for (const std::string& arguments :
+         {mixedPackage(2) + " --json --verify --decode", std::string("empty.package --json")}) {
+        SCOPED_TRACE(arguments);
+        const CliResult run = cli("inspect " + arguments);
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.out, nlohmann::ordered_json::parse(run.out).dump(2) + "\n");
+    }
+}
+
+TEST_F(PackageCommandsTest, verifyAndExpansionShareOneRuleForTheCompressionMark)
+{
+    // Eight bytes with 10 FB at 4 and 5: marked compressed, too short to
+    // expand. Verify must call it damaged, as expansion does.
+    test_support::writeFile(dir.file("short.package"),
+                            PackageBuilder().add("49596978", "00000000", "00000001", std::string("\0\0\0\0\x10\xFB\0\0", 8)).build());
+    const CliResult verify = cli("inspect short.package --verify --json");
+    EXPECT_EQ(verify.status, 1);
+    const json report = json::parse(verify.out);
+    EXPECT_EQ(report["resources"][0]["compressed"], true);
+    EXPECT_EQ(report["resources"][0]["ok"], false);
+    EXPECT_EQ(cli("extract short.package 49596978 -o out.bin").status, 3);
+}
+
+TEST_F(PackageCommandsTest, readsNeedNoWritableProgramFolder)
+{
+    // The program folder cannot be made (its parent is a file): the
+    // expansion marker cannot be written, and that must not stop a read.
+    const std::string path = mixedPackage(2);
+    test_support::writeFile(dir.file("not-a-folder"), "x");
+    const auto run = [&](const std::string& arguments) {
+        const std::string command = "cd '" + dir.path() + "' && XDG_DATA_HOME='" + dir.file("not-a-folder") + "' " +
+                                    GLADEWICK_CLI + " " + arguments + " >stdout.txt 2>stderr.txt";
+        const int raw = std::system(command.c_str());
+        return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    };
+    EXPECT_EQ(run("inspect " + path + " --decode --json"), 0) << readFile(dir.file("stderr.txt"));
+    EXPECT_EQ(run("extract " + path + " AC4F8687 -o mesh.bin"), 0) << readFile(dir.file("stderr.txt"));
+    EXPECT_EQ(readFile(dir.file("mesh.bin")), std::string(3000, 'm'));
+}
+
 TEST_F(PackageCommandsTest, hostilePackageEndsInTheErrorReport)
 {
     std::string bytes = PackageBuilder().add("49596978", "00000000", "00000001", "x").build();

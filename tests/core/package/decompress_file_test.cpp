@@ -52,3 +52,32 @@ TEST_F(DecompressFileTest, damagedStreamKeepsTheMarkerAndGivesNothing)
     EXPECT_EQ(line.rfind("Decompression routine entered at ", 0), 0u);
     EXPECT_EQ(line.substr(line.size() - 3), ".\r\n");
 }
+
+TEST_F(DecompressFileTest, oneCommandsExpansionsShareOneMarker)
+{
+    const std::string stored = core::package::compressResource(std::string(300, 'q'));
+    {
+        core::package::DecompressionMarkerScope scope;
+        EXPECT_EQ(gfstrDecompressFile(stored), std::string(300, 'q'));
+        EXPECT_TRUE(std::filesystem::exists(marker));  // stays while the command expands
+        std::filesystem::remove(marker);
+        EXPECT_EQ(gfstrDecompressFile(stored), std::string(300, 'q'));
+        EXPECT_FALSE(std::filesystem::exists(marker));  // written once, not per resource
+        std::filesystem::remove(marker);
+    }
+    {
+        core::package::DecompressionMarkerScope scope;
+        gfstrDecompressFile(stored);
+    }
+    EXPECT_FALSE(std::filesystem::exists(marker));  // gone when the command is done
+    EXPECT_TRUE(trap.empty());
+}
+
+TEST_F(DecompressFileTest, markerThatCannotBeWrittenDoesNotStopTheExpansion)
+{
+    test_support::writeFile(dir.file("file"), "x");
+    platform::setProgramFolder(dir.file("file") + "/program");  // below a file: never writable
+    const std::string stored = core::package::compressResource(std::string(300, 'q'));
+    EXPECT_EQ(gfstrDecompressFile(stored), std::string(300, 'q'));
+    EXPECT_TRUE(trap.empty());
+}

@@ -1,0 +1,347 @@
+// What a full game costs the console: start-up's nine loads plus the demo
+// maid's resolution on the demo game against the same on a large game (the
+// demo packages with filler resources), `inspect` of a 512 MB package
+// against reading its header and index with plain POSIX calls, and
+// `inspect --verify` of a package of compressed resources. Each command runs
+// as its own process, so its peak memory (ru_maxrss of the child) is its own.
+// GLADEWICK_BENCH_GAME_MB sets the large game's size (default 800);
+// GLADEWICK_BENCH_KEEP keeps the generated files for runs by hand.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/package/identifiers.hpp"
+#include "core/package/package.hpp"
+#include "core/package/package_walk.hpp"
+#include "core/package/refpack_compressor.hpp"
+#include "demo/demo_environment.hpp"
+#include "platform/error_trap.hpp"
+
+extern char** environ;
+
+namespace {
+std::uint64_t g_state = 0x9E3779B97F4A7C15ull;
+std::uint64_t nextRandom()
+{
+    g_state ^= g_state << 13;
+    g_state ^= g_state >> 7;
+    g_state ^= g_state << 17;
+    return g_state;
+}
+
+std::string randomBody(std::size_t size)
+{
+    std::string body(size, '\0');
+    for (std::size_t i = 0; i + 8 <= size; i += 8) {
+        const std::uint64_t word = nextRandom();
+        std::memcpy(body.data() + i, &word, 8);
+    }
+    return body;
+}
+
+/// Text-like bytes that compress about four to one.
+std::string compressibleBody(std::size_t size)
+{
+    static const char* words[] = {"vertex ", "normal ", "bone ", "weight ", "0.125 ", "-1.5 ", "group ", "tex "};
+    std::string body;
+    body.reserve(size + 8);
+    while (body.size() < size)
+        body += words[nextRandom() % 8];
+    body.resize(size);
+    return body;
+}
+
+struct Body {
+    std::string type, group, instance, resource, data;
+};
+
+/// Writes a package body by body, so making the fixture holds no package in
+/// memory; more() returns false when no body is left.
+template <class More>
+void writePackage(const std::string& path, More&& more)
+{
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    std::string header(96, '\0');
+    std::fwrite(header.data(), 1, header.size(), file);
+    std::string index;
+    std::uint32_t offset = 96, count = 0;
+    auto put32 = [](std::string& s, std::uint32_t v) { s.append(reinterpret_cast<const char*>(&v), 4); };
+    Body body;
+    while (more(body)) {
+        std::fwrite(body.data.data(), 1, body.data.size(), file);
+        index += body.type + body.group + body.instance + body.resource;
+        put32(index, offset);
+        put32(index, static_cast<std::uint32_t>(body.data.size()));
+        offset += static_cast<std::uint32_t>(body.data.size());
+        ++count;
+    }
+    std::fwrite(index.data(), 1, index.size(), file);
+    std::memcpy(header.data(), "DBPF", 4);
+    const std::uint32_t fields[][2] = {{4, 1},        {8, 1},  {32, 7}, {36, count}, {40, offset},
+                                       {44, static_cast<std::uint32_t>(index.size())}, {60, 2}};
+    for (const auto& [at, value] : fields)
+        std::memcpy(header.data() + at, &value, 4);
+    std::fseek(file, 0, SEEK_SET);
+    std::fwrite(header.data(), 1, header.size(), file);
+    std::fclose(file);
+}
+
+std::vector<std::string> ninePackages(const demo::DemoEnvironment& game)
+{
+    std::vector<std::string> paths;
+    for (const char* name : {"Sims05", "Sims04", "Sims03"}) {
+        paths.push_back(game.sims2Path + "TSData/Res/Sims3D/" + name + ".package");
+        paths.push_back(game.universityPath + "TSData/Res/3D/" + name + ".package");
+        paths.push_back(game.nightlifePath + "TSData/Res/3D/" + name + ".package");
+    }
+    return paths;
+}
+
+/// Rewrites each of the nine packages with filler resources of 30 to 40 KB
+/// after the demo's own, to gameBytes in all.
+void enlargeGame(const demo::DemoEnvironment& game, std::uint64_t gameBytes)
+{
+    const std::vector<std::string> paths = ninePackages(game);
+    const std::uint64_t perPackage = gameBytes / paths.size();
+    std::uint32_t instance = 0;
+    for (const std::string& path : paths) {
+        PackageFile demoPackage;
+        gsOpenPackageFile(path, demoPackage);
+        const std::string moved = path + ".demo";
+        std::filesystem::rename(path, moved);
+        std::size_t k = 0;
+        std::uint64_t written = 0;
+        writePackage(path, [&](Body& body) {
+            if (k < demoPackage.Resources.size()) {
+                const PackageResource& r = demoPackage.Resources[k++];
+                const std::string& data = r.Data;
+                body = {r.TypeID, r.GroupID, r.InstanceID, r.ResourceID, data};
+            } else {
+                if (written >= perPackage)
+                    return false;
+                char text[9];
+                std::snprintf(text, sizeof text, "%08X", ++instance);
+                body = {gfstr4HexToSimsID("AC4F8687"), gfstr4HexToSimsID("7FFFFFFF"), gfstr4HexToSimsID(text),
+                        gfstr4HexToSimsID("00000000"), randomBody(30720 + nextRandom() % 10240)};
+            }
+            written += body.data.size();
+            return true;
+        });
+        std::filesystem::remove(moved);
+    }
+}
+
+struct Fixture {
+    std::string root;
+    demo::DemoEnvironment demoGame;
+    demo::DemoEnvironment largeGame;
+    std::string largePackage;       // 512 MB in 10,000 entries
+    std::string compressedPackage;  // compressed resources only
+    std::size_t largestCompressed = 0;
+
+    Fixture()
+    {
+        char pattern[] = "/tmp/gladewick-gamebench-XXXXXX";
+        root = ::mkdtemp(pattern);
+        platform::setErrorTrapHandler([] {
+            std::fprintf(stderr, "unexpected failure: %s %s\n", gstrErrDescription.c_str(), gstrErrData.c_str());
+            std::abort();
+        });
+        demoGame = demo::writeDemoEnvironment(root + "/demo");
+        largeGame = demo::writeDemoEnvironment(root + "/large");
+        const char* mb = std::getenv("GLADEWICK_BENCH_GAME_MB");
+        enlargeGame(largeGame, (mb ? std::strtoull(mb, nullptr, 10) : 800) << 20);
+
+        largePackage = root + "/large.package";
+        std::uint32_t k = 0;
+        writePackage(largePackage, [&](Body& body) {
+            if (k == 10000)
+                return false;
+            char text[9];
+            std::snprintf(text, sizeof text, "%08X", k++);
+            body = {gfstr4HexToSimsID("AC4F8687"), gfstr4HexToSimsID("1C0532FA"), gfstr4HexToSimsID(text),
+                    gfstr4HexToSimsID("00000000"), randomBody(53687)};
+            return true;
+        });
+
+        compressedPackage = root + "/compressed.package";
+        k = 0;
+        writePackage(compressedPackage, [&](Body& body) {
+            if (k == 300)
+                return false;
+            char text[9];
+            std::snprintf(text, sizeof text, "%08X", k++);
+            const std::size_t raw = 131072 + nextRandom() % 262144;
+            largestCompressed = std::max(largestCompressed, raw);
+            body = {gfstr4HexToSimsID("AC4F8687"), gfstr4HexToSimsID("1C0532FA"), gfstr4HexToSimsID(text),
+                    gfstr4HexToSimsID("00000000"), core::package::compressResource(compressibleBody(raw))};
+            return true;
+        });
+    }
+    ~Fixture()
+    {
+        if (std::getenv("GLADEWICK_BENCH_KEEP"))
+            std::fprintf(stderr, "generated files kept in %s\n", root.c_str());
+        else
+            std::filesystem::remove_all(root);
+    }
+};
+
+Fixture& fixture()
+{
+    static Fixture f;
+    return f;
+}
+
+struct ChildCost {
+    double peakBytes = 0;
+    double cpuSeconds = 0;  // user + system: what the command itself cost, whatever else the machine runs
+};
+
+/// Runs gladewick-cli with args (output to /dev/null); returns its peak
+/// resident memory and CPU time. Aborts the benchmark run if it fails.
+ChildCost runCli(const std::vector<std::string>& args, const std::string& winePrefix)
+{
+    std::vector<std::string> env = {"WINEPREFIX=" + winePrefix, "XDG_DATA_HOME=" + fixture().root + "/program",
+                                    "HOME=" + fixture().root, "PATH=/usr/bin:/bin"};
+    std::vector<char*> argv{const_cast<char*>(GLADEWICK_CLI_PATH)};
+    for (const std::string& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    std::vector<char*> envp;
+    for (std::string& e : env)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    if (posix_spawn(&pid, GLADEWICK_CLI_PATH, &actions, nullptr, argv.data(), envp.data()) != 0) {
+        std::fprintf(stderr, "cannot start %s\n", GLADEWICK_CLI_PATH);
+        std::abort();
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    int status = 0;
+    rusage usage{};
+    ::wait4(pid, &status, 0, &usage);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        std::fprintf(stderr, "gladewick-cli %s failed (status %d)\n", args.front().c_str(), status);
+        std::abort();
+    }
+    const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+    return {static_cast<double>(usage.ru_maxrss) * 1024.0, seconds(usage.ru_utime) + seconds(usage.ru_stime)};
+}
+
+/// Times runs of one command; reports its peak memory in MB and its mean
+/// CPU time in ms.
+void timeCli(benchmark::State& state, const std::vector<std::string>& args, const std::string& winePrefix)
+{
+    double peak = 0, cpu = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        const ChildCost cost = runCli(args, winePrefix);
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        peak = std::max(peak, cost.peakBytes);
+        cpu += cost.cpuSeconds;
+    }
+    state.counters["peak_rss_mb"] = peak / (1 << 20);
+    state.counters["cpu_ms"] = cpu * 1000 / static_cast<double>(state.iterations());
+}
+
+void BM_StartupAndResolveMaid(benchmark::State& state)
+{
+    const Fixture& f = fixture();
+    const demo::DemoEnvironment& game = state.range(0) == 0 ? f.demoGame : f.largeGame;
+    timeCli(state, {"resolve", "--skin", game.skin("female-maid")->path}, game.prefix);
+    std::uint64_t bytes = 0;
+    for (const std::string& path : ninePackages(game))
+        bytes += std::filesystem::file_size(path);
+    state.counters["game_mb"] = static_cast<double>(bytes) / (1 << 20);
+}
+BENCHMARK(BM_StartupAndResolveMaid)->Arg(0)->Arg(1)->ArgNames({"large_game"})->Iterations(5)
+    ->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_InspectLargePackage(benchmark::State& state)
+{
+    timeCli(state, {"inspect", fixture().largePackage}, fixture().demoGame.prefix);
+    state.counters["file_mb"] = static_cast<double>(std::filesystem::file_size(fixture().largePackage)) / (1 << 20);
+}
+BENCHMARK(BM_InspectLargePackage)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+/// The floor for inspect: the header and the index with plain POSIX calls.
+void BM_PosixHeaderAndIndex(benchmark::State& state)
+{
+    const std::string& path = fixture().largePackage;
+    std::string index;
+    for (auto _ : state) {
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        char header[96];
+        if (::pread(fd, header, sizeof header, 0) != 96)
+            std::abort();
+        std::uint32_t count = 0, offset = 0;
+        std::memcpy(&count, header + 36, 4);
+        std::memcpy(&offset, header + 40, 4);
+        index.resize(std::size_t{count} * 24);
+        if (::pread(fd, index.data(), index.size(), offset) != static_cast<ssize_t>(index.size()))
+            std::abort();
+        ::close(fd);
+        benchmark::DoNotOptimize(index.data());
+    }
+}
+BENCHMARK(BM_PosixHeaderAndIndex)->Unit(benchmark::kMillisecond);
+
+/// What inspect reads without --verify, in process: the index entry by
+/// entry and the first bytes of each body (its stored form).
+void BM_WalkLargePackage(benchmark::State& state)
+{
+    const std::string& path = fixture().largePackage;
+    for (auto _ : state) {
+        core::package::PackageWalk walk(path);
+        IndexEntry entry;
+        PackageResource resource;
+        std::size_t compressed = 0;
+        while (walk.next(entry, resource))
+            compressed += state.range(0) != 0 && resource.Data.head(9).size() == 9 ? 1 : 0;
+        benchmark::DoNotOptimize(compressed);
+    }
+}
+BENCHMARK(BM_WalkLargePackage)->Arg(0)->Arg(1)->ArgNames({"stored_form"})->Unit(benchmark::kMillisecond);
+
+/// Start-up's nine loads alone, in process.
+void BM_NineLoads(benchmark::State& state)
+{
+    const demo::DemoEnvironment& game = state.range(0) == 0 ? fixture().demoGame : fixture().largeGame;
+    const std::vector<std::string> paths = ninePackages(game);
+    for (auto _ : state) {
+        std::vector<PackageFile> loaded(paths.size());
+        for (std::size_t i = 0; i < paths.size(); ++i)
+            gsLoadPackage(paths[i], loaded[i]);
+        benchmark::DoNotOptimize(loaded.data());
+    }
+}
+BENCHMARK(BM_NineLoads)->Arg(0)->Arg(1)->ArgNames({"large_game"})->Unit(benchmark::kMillisecond);
+
+void BM_InspectVerifyCompressed(benchmark::State& state)
+{
+    const Fixture& f = fixture();
+    timeCli(state, {"inspect", f.compressedPackage, "--verify"}, f.demoGame.prefix);
+    state.counters["file_mb"] = static_cast<double>(std::filesystem::file_size(f.compressedPackage)) / (1 << 20);
+    state.counters["largest_resource_mb"] = static_cast<double>(f.largestCompressed) / (1 << 20);
+}
+BENCHMARK(BM_InspectVerifyCompressed)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,69 @@
+#include "input_file.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/error_trap.hpp"
+
+namespace core::package {
+
+void pastEnd()
+{
+    platform::throwRunError(platform::kInputPastEnd, "Input past end of file");
+}
+
+InputFile::InputFile(const std::string& path) : m_path(path)
+{
+    m_fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (m_fd < 0) {
+        if (errno == ENOENT || errno == ENOTDIR)
+            platform::throwRunError(platform::kFileNotFound, "File not found");
+        platform::throwRunError(platform::kPathFileAccess, "Path/File access error");
+    }
+}
+
+InputFile::~InputFile()
+{
+    ::close(m_fd);
+}
+
+std::uint64_t InputFile::size() const
+{
+    if (!m_sizeKnown) {
+        struct stat info {};
+        if (::fstat(m_fd, &info) != 0 || !S_ISREG(info.st_mode))
+            platform::throwRunError(platform::kPathFileAccess, "Path/File access error");
+        m_size = static_cast<std::uint64_t>(info.st_size);
+        m_sizeKnown = true;
+    }
+    return m_size;
+}
+
+void InputFile::requireInside(std::int64_t offset, std::int64_t count) const
+{
+    const std::uint64_t total = size();
+    if (offset < 0 || count < 0 || static_cast<std::uint64_t>(offset) > total ||
+        static_cast<std::uint64_t>(count) > total - static_cast<std::uint64_t>(offset))
+        pastEnd();
+}
+
+void InputFile::readAt(char* destination, std::size_t count, std::uint64_t offset) const
+{
+    while (count > 0) {
+        const ssize_t got = ::pread(m_fd, destination, count, static_cast<off_t>(offset));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            size();  // a folder or the like is refused as such
+        if (got <= 0)
+            pastEnd();  // the file shrank under us, or cannot be read
+        destination += got;
+        count -= static_cast<std::size_t>(got);
+        offset += static_cast<std::uint64_t>(got);
+    }
+}
+
+} // namespace core::package
