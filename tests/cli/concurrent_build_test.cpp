@@ -67,7 +67,7 @@ protected:
         gsOpenPackageFile(path, package);
         std::vector<PackageResource> materials;
         gflngGetPackageFilesOfType(package, materials, {gfstr4HexToSimsID("49596978")});
-        return {materials.empty() ? std::string() : materials.front().Data, package.Resources.size()};
+        return {materials.empty() ? std::string() : materials.front().Data.bytes(), package.Resources.size()};
     }
     static bool holds(const std::string& body, const std::string& text) { return body.find(text) != std::string::npos; }
 
