@@ -5,6 +5,7 @@
 #include "app/builder/builder_files.hpp"
 #include "app/diagnostics/failure_capture.hpp"
 #include "app/diagnostics/replacement_reading.hpp"
+#include "core/package/decompress_file.hpp"
 #include "core/package/package.hpp"
 #include "platform/ascii_case.hpp"
 #include "platform/error_trap.hpp"
@@ -140,6 +141,8 @@ std::vector<IntegrityLine> runIntegrityReport(const std::string& dataPath,
     std::vector<IntegrityLine> lines;
     platform::guardedVoid("frmIntegrity", "Form_Activate", [&] {
         glngErrLocation = 1000;
+        // One expansion marker for the whole report, not one per record read.
+        core::package::DecompressionMarkerScope marker;
         for (const std::string& path : installedReplacementPackages(dataPath))
             lines.push_back(testPackageContents(path));
         // Downloads is walked once for every skin still to be found.
