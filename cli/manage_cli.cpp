@@ -1,6 +1,10 @@
 #include "manage_cli.hpp"
 
+#include <iostream>
+
 #include "app/manage/manage_logic.hpp"
+#include "builder_cli.hpp"
+#include "platform/error_trap.hpp"
 #include "app/manage/npc_set.hpp"
 #include "core/catalogue/npc_table.hpp"
 #include "platform/message_service.hpp"
@@ -47,6 +51,25 @@ bool storedPackageListed(std::int32_t npcCode, const std::string& fileName)
                                  "No stored package " + fileName + " for " + core::catalogue::npcName(npcCode) + ".",
                                  platform::MessageIcon::Exclamation);
     return false;
+}
+
+int runStoredPackageAction(const Arguments& args, const StoredPackageAction& action)
+{
+    const PositionalArguments parsed = positionalArguments(args, 2, {"--yes"});
+    const std::string& fileName = plainStoredName(parsed.values[1]);
+    ConsoleMessages console = answering(parsed.has("--yes"));
+    platform::setMessageService(&console);
+    if (!startBuilder())
+        return kExitProblem;
+    const std::int32_t npcCode = findNpc(parsed.values[0]);
+    if (!storedPackageListed(npcCode, fileName))
+        return kExitProblem;
+    const auto outcome = platform::guarded("frmManage", action.procedure, app::manage::Outcome::Declined,
+                                           [&] { return action.act(npcCode, fileName, console); });
+    if (outcome != app::manage::Outcome::Done)
+        return kExitProblem;
+    std::cout << action.doneTitle << ": " << action.donePath(npcCode, fileName) << '\n';
+    return kExitOk;
 }
 
 } // namespace cli
