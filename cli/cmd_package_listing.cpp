@@ -72,9 +72,8 @@ Json headerJson(const PackageHeader& h)
 /// Writes one value as dump(2) would inside a document, its lines after
 /// the first indented by pad; the document is written piece by piece so
 /// that no more than one resource's part of it is held at once.
-void writeIndented(const Json& value, const std::string& pad)
+void writeIndentedText(const std::string& text, const std::string& pad)
 {
-    const std::string text = value.dump(2);
     std::size_t from = 0;
     for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', from)) {
         std::cout.write(text.data() + from, static_cast<std::streamsize>(at + 1 - from));
@@ -82,6 +81,28 @@ void writeIndented(const Json& value, const std::string& pad)
         from = at + 1;
     }
     std::cout.write(text.data() + from, static_cast<std::streamsize>(text.size() - from));
+}
+
+void writeIndented(const Json& value, const std::string& pad) { writeIndentedText(value.dump(2), pad); }
+
+/// A property set's "decoded" object, written as dump(2) of the whole entry
+/// would write it as the entry's last member, one property at a time. entry
+/// is the rest of the entry; pad indents every line after the first.
+void writeWithPropertyList(const Json& entry, const PropertyListing& list, const std::string& pad)
+{
+    std::string text = entry.dump(2);
+    text.resize(text.size() - 2);  // the closing "\n}"
+    writeIndentedText(text, pad);
+    std::cout << ",\n" << pad << "  \"decoded\": {\n" << pad << "    \"properties\": [";
+    const std::string itemPad = pad + "      ";
+    const auto& properties = list.set.Properties;
+    for (std::size_t k = 0; k < properties.size(); ++k) {
+        std::cout << (k == 0 ? "\n" : ",\n") << itemPad;
+        writeIndentedText(propertyJson(properties[k], list.xml).dump(2), itemPad);
+    }
+    if (!properties.empty())
+        std::cout << '\n' << pad << "    ";
+    std::cout << "]\n" << pad << "  }\n" << pad << '}';
 }
 
 /// The listing as it is produced, one resource at a time: JSON (the same
@@ -107,11 +128,16 @@ public:
                   << (m_options.verify ? "       CHECK" : "") << '\n';
     }
 
-    void resource(const Json& r)
+    /// One entry; a property set's decoded list, when there is one, comes
+    /// from list rather than from r.
+    void resource(const Json& r, const PropertyListing* list)
     {
         if (m_options.json) {
             std::cout << (m_any ? ",\n    " : "\n    ");
-            writeIndented(r, "    ");
+            if (list)
+                writeWithPropertyList(r, *list, "    ");
+            else
+                writeIndented(r, "    ");
             m_any = true;
             return;
         }
@@ -125,6 +151,12 @@ public:
             std::cout << "  " << (r["ok"].get<bool>() ? "ok" : "DAMAGED");
         if (r.contains("decoded"))
             std::cout << "\n    " << r["decoded"].dump();
+        if (list) {
+            std::cout << "\n    {\"properties\":[";
+            for (std::size_t k = 0; k < list->set.Properties.size(); ++k)
+                std::cout << (k == 0 ? "" : ",") << propertyJson(list->set.Properties[k], list->xml).dump();
+            std::cout << "]}";
+        }
         std::cout << '\n';
     }
 
@@ -143,8 +175,10 @@ private:
 /// first bytes of the body for its stored form; with --verify or --decode
 /// the body, expanded once. A body stored uncompressed needs no check: the
 /// reader already saw that it lies inside the file.
-Json describe(const InspectOptions& options, const IndexEntry& entry, const PackageResource& resource, bool& ok)
+Json describe(const InspectOptions& options, const IndexEntry& entry, const PackageResource& resource, bool& ok,
+              std::optional<PropertyListing>& properties)
 {
+    properties.reset();
     const std::string head = resource.Data.head(9);
     const bool compressed = core::package::isCompressedResource(head);
     Json r{{"type", core::package::idToText(entry.TypeID)},
@@ -166,8 +200,15 @@ Json describe(const InspectOptions& options, const IndexEntry& entry, const Pack
     if (options.decode && ok) {
         if (!expanded)
             expanded = gfstrDecompressFile(resource.Data);
-        if (auto decoded = decodeResource(entry.TypeID, *expanded))
+        if (isPropertySetType(entry.TypeID)) {
+            properties = readPropertyListing(*expanded);
+            if (properties->error) {
+                r["decoded"] = std::move(*properties->error);
+                properties.reset();
+            }
+        } else if (auto decoded = decodeResource(entry.TypeID, *expanded)) {
             r["decoded"] = std::move(*decoded);
+        }
     }
     return r;
 }
@@ -190,9 +231,11 @@ int runInspect(const Arguments& args)
     std::size_t count = 0;
     IndexEntry entry;
     PackageResource resource;
+    std::optional<PropertyListing> properties;
     while (walk.next(entry, resource)) {
         bool ok = true;
-        output.resource(describe(options, entry, resource, ok));
+        const Json r = describe(options, entry, resource, ok, properties);
+        output.resource(r, properties ? &*properties : nullptr);
         damaged += ok ? 0 : 1;
         ++count;
     }

@@ -37,17 +37,16 @@ std::string text(const std::string& bytes)
     return out;
 }
 
+bool isXmlPropertySet(const std::string& body) { return body.compare(0, 5, "<?xml") == 0; }
+
 json propertySet(const std::string& body)
 {
     PropertySet set;
     gsReadPropertySet(body, set);
-    const bool xml = body.compare(0, 5, "<?xml") == 0;
+    const bool xml = isXmlPropertySet(body);
     json properties = json::array();
     for (const Property& p : set.Properties)
-        properties.push_back({{"name", text(p.Name)},
-                              {"type", xml ? text(platform::asciiUpper(p.DataType)) : idToText(p.DataType)},
-                              {"text", text(p.Text)},
-                              {"number", p.Number}});
+        properties.push_back(propertyJson(p, xml));
     return {{"properties", properties}};
 }
 
@@ -142,7 +141,7 @@ std::optional<json> decodeResource(const std::string& typeId, const std::string&
 {
     const std::string type = idToText(typeId);
     json (*decode)(const std::string&) = nullptr;
-    if (type == "EBCF3E27" || type == "4C697E5A")
+    if (isPropertySetType(typeId))
         decode = propertySet;
     else if (type == "AC506764")
         decode = referenceList;
@@ -164,5 +163,33 @@ std::optional<json> decodeResource(const std::string& typeId, const std::string&
     } catch (const platform::RunError& e) {
         return json{{"error", e.what()}};
     }
+}
+
+bool isPropertySetType(const std::string& typeId)
+{
+    const std::string type = idToText(typeId);
+    return type == "EBCF3E27" || type == "4C697E5A";
+}
+
+json propertyJson(const Property& property, bool xml)
+{
+    return {{"name", text(property.Name)},
+            {"type", xml ? text(platform::asciiUpper(property.DataType)) : idToText(property.DataType)},
+            {"text", text(property.Text)},
+            {"number", property.Number}};
+}
+
+PropertyListing readPropertyListing(const std::string& body)
+{
+    PropertyListing listing;
+    listing.xml = isXmlPropertySet(body);
+    try {
+        QuietReaders quiet;
+        gsReadPropertySet(body, listing.set);
+    } catch (const platform::RunError& e) {
+        listing.set = PropertySet{};
+        listing.error = json{{"error", e.what()}};
+    }
+    return listing;
 }
 } // namespace cli

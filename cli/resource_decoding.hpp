@@ -5,8 +5,26 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/resources/property_set.hpp"
+
 namespace cli {
 /// The "decoded" object for a resource of typeId (stored form) with its
 /// uncompressed body, or nothing when no reader knows the type.
 std::optional<nlohmann::json> decodeResource(const std::string& typeId, const std::string& body);
-}
+
+/// Property sets (EBCF3E27, 4C697E5A) decode to a list as long as the body
+/// allows, so they are listed one property at a time instead of as one tree.
+bool isPropertySetType(const std::string& typeId);
+
+/// A property set read for listing: its properties, or, when the body
+/// cannot be read, the "decoded" object to show instead ({"error": ...}).
+struct PropertyListing {
+    PropertySet set;
+    bool xml = false;
+    std::optional<nlohmann::json> error;
+};
+PropertyListing readPropertyListing(const std::string& body);
+
+/// One property as its "decoded" entry shows it.
+nlohmann::json propertyJson(const Property& property, bool xml);
+} // namespace cli

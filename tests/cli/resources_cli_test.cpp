@@ -94,6 +94,42 @@ TEST_F(ResourcesCliTest, InspectDecodesEveryKnownKind)
     EXPECT_EQ(byType.at("AC4F8687"), (json{{"mesh_name", "afBodyMaid"}}));
 }
 
+TEST_F(ResourcesCliTest, PropertySetsAreListedAsOneDumpOfTheWholeReportWouldWriteThem)
+{
+    // Property sets are written one property at a time; the document must
+    // still be exactly dump(2) of itself, and the text form one compact
+    // object per set, for sets with several, one and no properties, and for
+    // a set that cannot be read.
+    const std::string path = dir.file("sets.package");
+    PackageBuilder()
+        .add("EBCF3E27", "1C0532FA", "00000001",
+             writeBinaryPropertySet({{PropertySpec::Kind::Uint32, "age", "", 32}, {PropertySpec::Kind::String, "name", "x\x01", 0}}),
+             true)
+        .add("4C697E5A", "1C0532FA", "00000002", writeXmlPropertySet({{PropertySpec::Kind::String, "name", "y", 0}}))
+        .add("EBCF3E27", "1C0532FA", "00000003", writeBinaryPropertySet({}))
+        .add("4C697E5A", "1C0532FA", "00000004", "<?xml version=\"1.0\"?>\n<cGZPropertySetString>\n<AnyUint32 key=\"age\"")
+        .add("49596978", "1C0532FA", "00000005", "material body")
+        .writeTo(path);
+
+    const Result run = cli("inspect " + path + " --verify --decode --json");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, nlohmann::ordered_json::parse(run.out).dump(2) + "\n");
+    const json report = json::parse(run.out);
+    ASSERT_EQ(report["resources"].size(), 5u);
+    EXPECT_EQ(report["resources"][0]["decoded"]["properties"],
+              (json{{{"name", "age"}, {"type", "EB61E4F7"}, {"text", ""}, {"number", 32}},
+                    {{"name", "name"}, {"type", "0B8BEA18"}, {"text", "x\\x01"}, {"number", 0}}}));
+    EXPECT_EQ(report["resources"][1]["decoded"]["properties"][0]["text"], "y");
+    EXPECT_EQ(report["resources"][2]["decoded"], (json{{"properties", json::array()}}));
+    EXPECT_TRUE(report["resources"][3]["decoded"].contains("error"));
+    EXPECT_FALSE(report["resources"][4].contains("decoded"));
+
+    const Result lines = cli("inspect " + path + " --decode");
+    ASSERT_EQ(lines.status, 0) << lines.err;
+    for (std::size_t k = 0; k < 4; ++k)
+        EXPECT_NE(lines.out.find("\n    " + report["resources"][k]["decoded"].dump() + "\n"), std::string::npos) << k;
+}
+
 TEST_F(ResourcesCliTest, UnreadableResourceGetsAnErrorAndInspectGoesOn)
 {
     std::string nameMap = writeNameMap({{id("1C0532FA"), id("00000007"), "body_cres"}});
