@@ -7,10 +7,10 @@
 
 namespace diagnostics_test {
 
-std::string replacementPackage(const ReplacementSpec& spec)
+std::string replacementPackage(const ReplacementContents& contents)
 {
     ReplacementRecord record;
-    for (const auto& [name, value] : spec.entries)
+    for (const auto& [name, value] : contents.entries)
         record.Entries.push_back(
             {gfstr4HexToSimsID("0B8BEA18"), name, gfstrLongToBytes(static_cast<std::int32_t>(value.size())) + value});
     record.PropertyCount = static_cast<std::int32_t>(record.Entries.size());
@@ -18,11 +18,11 @@ std::string replacementPackage(const ReplacementSpec& spec)
     gsWriteVERS(record, recordBytes);
 
     test_support::PackageBuilder package;
-    for (int i = 0; i < spec.meshes; ++i)
+    for (int i = 0; i < contents.meshes; ++i)
         package.add("AC4F8687", "1C0532FA", "FF162BF9", "3EA9251" + std::to_string(i), "GMDC body");
-    for (int i = 0; i < spec.materials; ++i)
+    for (int i = 0; i < contents.materials; ++i)
         package.add("49596978", "1C0532FA", "FFEDF30B", "51FB5DB" + std::to_string(i), "TXMT body");
-    for (int i = 0; i < spec.records; ++i)
+    for (int i = 0; i < contents.records; ++i)
         package.add("EBFEE342", "1C0532FA", "0000000" + std::to_string(i), recordBytes);
     return package.build();
 }

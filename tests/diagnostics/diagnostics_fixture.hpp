@@ -11,7 +11,7 @@
 namespace diagnostics_test {
 
 /// The pieces of a replacement package.
-struct ReplacementSpec {
+struct ReplacementContents {
     int meshes = 1;     // AC4F8687
     int materials = 1;  // 49596978
     int records = 1;    // EBFEE342
@@ -19,7 +19,7 @@ struct ReplacementSpec {
     std::vector<std::pair<std::string, std::string>> entries{
         {"NPC Type", "Female Maid"}, {"Created", "12/13/2026 10:15:00 AM"}, {"Skin Package", "maid.package"}};
 };
-std::string replacementPackage(const ReplacementSpec& spec);
+std::string replacementPackage(const ReplacementContents& contents);
 
 /// A package of another tool: one resource per key given as four hex ids.
 std::string otherToolPackage(const std::vector<std::vector<std::string>>& keys);
@@ -28,9 +28,9 @@ class DiagnosticsTest : public builder_test::BuilderTest {
 protected:
     std::string savedSims() const { return dataPath + "/SavedSims"; }
     /// Installs a replacement package as SavedSims/fileName.
-    std::string install(const std::string& fileName, const ReplacementSpec& spec = {})
+    std::string install(const std::string& fileName, const ReplacementContents& contents = {})
     {
-        return put(savedSims() + "/" + fileName, replacementPackage(spec));
+        return put(savedSims() + "/" + fileName, replacementPackage(contents));
     }
 };
 

@@ -9,7 +9,7 @@ namespace {
 
 using app::diagnostics::IntegrityLine;
 using app::diagnostics::runIntegrityReport;
-using diagnostics_test::ReplacementSpec;
+using diagnostics_test::ReplacementContents;
 
 class IntegrityReportTest : public diagnostics_test::DiagnosticsTest {
 protected:
@@ -25,23 +25,23 @@ protected:
     }
 };
 
-ReplacementSpec with(int meshes, int materials, int records)
+ReplacementContents with(int meshes, int materials, int records)
 {
-    ReplacementSpec spec;
-    spec.meshes = meshes;
-    spec.materials = materials;
-    spec.records = records;
-    return spec;
+    ReplacementContents contents;
+    contents.meshes = meshes;
+    contents.materials = materials;
+    contents.records = records;
+    return contents;
 }
 
 TEST_F(IntegrityReportTest, eachPackageGetsTheFirstFailingTestsVerdict)
 {
     put(downloads() + "/Deep/Er/maid.package", "any file will do");
-    ReplacementSpec noSkinEntry;
+    ReplacementContents noSkinEntry;
     noSkinEntry.entries = {{"Created", "today"}};
-    ReplacementSpec emptySkin;
+    ReplacementContents emptySkin;
     emptySkin.entries = {{"Skin Package", ""}, {"Skin Package", "maid.package"}};
-    ReplacementSpec goneSkin;
+    ReplacementContents goneSkin;
     goneSkin.entries = {{"Skin Package", "gone.package"}};
     install("Gladewick_A.package");
     install("Gladewick_B.package", with(0, 1, 1));
@@ -53,7 +53,7 @@ TEST_F(IntegrityReportTest, eachPackageGetsTheFirstFailingTestsVerdict)
     install("Gladewick_H.package", emptySkin);
     install("Gladewick_I.package", goneSkin);
     put(savedSims() + "/Gladewick_J.package", "DBPF and then nothing");
-    ReplacementSpec noEntries;
+    ReplacementContents noEntries;
     noEntries.entries.clear();
     install("Gladewick_K.package", noEntries);
     put(savedSims() + "/Other.package", replacementPackage(with(0, 0, 0)));
@@ -82,9 +82,9 @@ TEST_F(IntegrityReportTest, skinNamesMatchWithoutCaseAndAsPatterns)
         {"maid skin.package", true}, {"Maid*.package", true}, {"M?id Skin.package", true},
         {"Maid", false},             {"*.txt", false},        {"Sub", false}};
     for (const auto& [skin, found] : cases) {
-        ReplacementSpec spec;
-        spec.entries = {{"Skin Package", skin}};
-        install("Gladewick_X.package", spec);
+        ReplacementContents contents;
+        contents.entries = {{"Skin Package", skin}};
+        install("Gladewick_X.package", contents);
         const auto lines = runIntegrityReport(dataPath);
         ASSERT_EQ(lines.size(), 1u);
         EXPECT_EQ(lines[0].verdict == app::diagnostics::Verdict::Confirmed, found) << skin;
@@ -96,10 +96,10 @@ TEST_F(IntegrityReportTest, downloadsWithALinkLoopAndHiddenFilesIsListedOnce)
     put(downloads() + "/Sub/.hidden.package", "hidden");
     put(downloads() + "/Sub/seen.package", "skin");
     std::filesystem::create_directory_symlink(downloads(), downloads() + "/Sub/Loop");
-    ReplacementSpec hidden;
+    ReplacementContents hidden;
     hidden.entries = {{"Skin Package", ".hidden.package"}};
     install("Gladewick_A.package", hidden);
-    ReplacementSpec seen;
+    ReplacementContents seen;
     seen.entries = {{"Skin Package", "SEEN.package"}};
     install("Gladewick_B.package", seen);
     const auto lines = runIntegrityReport(dataPath);

@@ -12,7 +12,7 @@ using app::diagnostics::replacementPackageDetails;
 using app::diagnostics::viewReplacementPackage;
 using builder_test::skinPackage;
 using builder_test::SkinSpec;
-using diagnostics_test::ReplacementSpec;
+using diagnostics_test::ReplacementContents;
 
 class ViewerLogicTest : public diagnostics_test::DiagnosticsTest {
 protected:
@@ -23,9 +23,9 @@ TEST_F(ViewerLogicTest, packageWithoutExactlyOneRecordIsCorruptInBothViewers)
 {
     for (const int records : {0, 2}) {
         messages.shown.clear();
-        ReplacementSpec spec;
-        spec.records = records;
-        const std::string package = install("Gladewick_Female_Maid.package", spec);
+        ReplacementContents contents;
+        contents.records = records;
+        const std::string package = install("Gladewick_Female_Maid.package", contents);
         const auto view = viewReplacementPackage(package);
         EXPECT_FALSE(view.drawn);
         const auto details = replacementPackageDetails(package);
@@ -79,10 +79,10 @@ TEST_F(ViewerLogicTest, skinWithoutPreviewableTexturesGivesNoBitmapEvenAfterAnEa
 TEST_F(ViewerLogicTest, skinNameActsAsAPatternAndEmptyNameFindsNothing)
 {
     put(downloads() + "/maid-v2.package", skinPackage(SkinSpec{}));
-    ReplacementSpec wildcard;
+    ReplacementContents wildcard;
     wildcard.entries = {{"Skin Package", "maid*.package"}};
     EXPECT_TRUE(viewReplacementPackage(install("Gladewick_A.package", wildcard)).drawn);
-    ReplacementSpec empty;
+    ReplacementContents empty;
     empty.entries = {{"Skin Package", ""}, {"Created", "early"}, {"Created", "late"}};
     EXPECT_FALSE(viewReplacementPackage(install("Gladewick_B.package", empty)).drawn);
     // The details take the last entry of each name; a record without one leaves the box empty.

@@ -25,7 +25,7 @@ using app::diagnostics::frmIntegrity;
 using app::diagnostics::frmUnknown;
 using app::shell::ToolButton;
 using diagnostics_test::otherToolPackage;
-using diagnostics_test::ReplacementSpec;
+using diagnostics_test::ReplacementContents;
 
 const std::vector<std::string> kFemaleMaidMesh{"AC4F8687", "1C0532FA", "FF162BF9", "3EA92511"};
 const std::vector<std::string> kMaleMaidMesh{"AC4F8687", "1C0532FA", "FF6A9CF5", "1CAD3BC1"};
@@ -75,7 +75,7 @@ TEST_F(DiagnosticsWindowTest, integrityReportListsVerdictsThenTheClosingLine)
 {
     put(downloads() + "/maid.package", "skin");
     install("Gladewick_Female_Maid.package");
-    ReplacementSpec noRecord;
+    ReplacementContents noRecord;
     noRecord.records = 0;
     install("Gladewick_Male_Maid.package", noRecord);
     frmIntegrity window;

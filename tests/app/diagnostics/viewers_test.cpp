@@ -23,7 +23,7 @@ using app::diagnostics::frmRepPackDetails;
 using app::diagnostics::frmView;
 using builder_test::skinPackage;
 using builder_test::SkinSpec;
-using diagnostics_test::ReplacementSpec;
+using diagnostics_test::ReplacementContents;
 
 class ViewerWindowTest : public diagnostics_test::DiagnosticsTest {
 protected:
@@ -114,7 +114,7 @@ TEST_F(ViewerWindowTest, detailsShowDateAndSkinOrStayEmptyOnACorruptPackage)
     EXPECT_EQ(details.skinPackageText(), "maid.package");
     tests::screenshot(details, QStringLiteral("frmRepPackDetails"));
 
-    ReplacementSpec noRecord;
+    ReplacementContents noRecord;
     noRecord.records = 0;
     frmRepPackDetails corrupt;
     openOn(corrupt, install("Gladewick_Male_Maid.package", noRecord));
