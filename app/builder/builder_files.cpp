@@ -63,17 +63,6 @@ std::string expandedBody(const PackageResource& resource)
     return gfstrDecompressFile(stored);
 }
 
-std::vector<std::string> allBodies(const PackageFile& package, const Filter& filter)
-{
-    std::vector<PackageResource> found;
-    gflngGetPackageFilesOfType(package, found, filter);
-    std::vector<std::string> bodies;
-    bodies.reserve(found.size());
-    for (const auto& resource : found)
-        bodies.push_back(gfstrDecompressFile(resource.Data));
-    return bodies;
-}
-
 bool readSearchedIndex(const std::string& path, std::vector<IndexEntry>& index,
                        std::vector<platform::DamagedFile>& damaged)
 {

@@ -38,8 +38,6 @@ void writeWholeFile(const std::string& path, const std::string& bytes);
 /// Uncompressed body of the first resource of package matching filter, or
 /// nothing; count gets the number of matches.
 bool firstBody(const PackageFile& package, const Filter& filter, std::string& body, int* count = nullptr);
-/// Uncompressed bodies of all resources of package matching filter.
-std::vector<std::string> allBodies(const PackageFile& package, const Filter& filter);
 /// The uncompressed body of a resource, read and expanded now; the stored
 /// bytes are not kept in resource, so a list of matches stays small.
 std::string expandedBody(const PackageResource& resource);

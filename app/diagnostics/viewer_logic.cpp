@@ -39,13 +39,17 @@ ViewOutcome viewReplacementPackage(const std::string& packagePath)
         outcome.skinPackagePath = skinPath;
         PackageFile skin;
         gsLoadPackage(skinPath, skin);
-        const std::vector<std::string> textures = app::builder::allBodies(skin, {app::builder::types().texture});
+        std::vector<PackageResource> textures;
+        gflngGetPackageFilesOfType(skin, textures, {app::builder::types().texture});
         const std::string ddsPath = tempFile("ddstemp.dds");
         const std::string bmpPath = tempFile("bmptemp.bmp");
         // A bitmap left by an earlier preview must never stand in for this skin.
         gsKillFile(ddsPath);
         gsKillFile(bmpPath);
-        if (core::resources::exportTexturePreview(textures, ddsPath, bmpPath))
+        // Textures are expanded in turn, only until one can be shown.
+        if (core::resources::exportTexturePreview(
+                textures.size(), [&textures](std::size_t k) { return app::builder::expandedBody(textures[k]); }, ddsPath,
+                bmpPath))
             outcome.bitmapPath = bmpPath;
     });
     return outcome;
