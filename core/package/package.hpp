@@ -5,8 +5,10 @@
 // (0-based; "position k" of the original procedures is element k-1).
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "package_list.hpp"
 #include "resource_data.hpp"
 
 struct PackageHeader {
@@ -54,9 +56,9 @@ struct PackageResource {
 
 struct PackageFile {
     PackageHeader Header;
-    std::vector<IndexEntry> Index;
+    PackageList<IndexEntry> Index;
     std::vector<HoleEntry> Holes;
-    std::vector<PackageResource> Resources;
+    PackageList<PackageResource> Resources;
 };
 
 /// One to four identifiers in stored form, compared type, group, instance, resource.
@@ -66,7 +68,8 @@ void gsCreateDefaultPackageHeader(PackageHeader& header);
 /// Opens the package (gsOpenPackageFile) unless path is empty.
 void gsLoadPackage(const std::string& path, PackageFile& package);
 /// Reads header, index and holes, and checks that every resource lies
-/// inside the file; each body is read when first used (ResourceData). A
+/// inside the file; the lists are built from the index when first used
+/// (PackageList), and each body is read when first used (ResourceData). A
 /// missing, short or hostile file is an unexpected failure (error trap)
 /// naming the file.
 void gsOpenPackageFile(const std::string& path, PackageFile& package);
@@ -85,6 +88,6 @@ namespace core::package {
 void readPackageIndex(const std::string& path, std::vector<IndexEntry>& index);
 
 /// Whether the four identifiers match the filter (1 to 4 items; others never).
-bool matchesFilter(const std::string& type, const std::string& group, const std::string& instance,
-                   const std::string& resource, const Filter& filter);
+bool matchesFilter(std::string_view type, std::string_view group, std::string_view instance,
+                   std::string_view resource, const Filter& filter);
 }

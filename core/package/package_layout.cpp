@@ -40,21 +40,24 @@ std::string encodeHeader(const PackageHeader& h)
     return out + reserved;
 }
 
-void decodeIndex(const char* bytes, std::size_t count, std::int32_t indexMinorVersion, std::vector<IndexEntry>& out)
+IndexEntry decodeIndexEntry(const char* p, std::int32_t indexMinorVersion)
 {
     const bool withResourceId = hasResourceId(indexMinorVersion);
+    const std::size_t at = withResourceId ? 16 : 12;
+    return IndexEntry{std::string(p, 4), std::string(p + 4, 4), std::string(p + 8, 4),
+                      withResourceId ? std::string(p + 12, 4) : std::string(4, '\0'), longField(p, at),
+                      longField(p, at + 4)};
+}
+
+void decodeIndex(const char* bytes, std::size_t count, std::int32_t indexMinorVersion, std::vector<IndexEntry>& out)
+{
     const std::size_t entrySize = indexEntrySize(indexMinorVersion);
     // Every position is written, so the list is rebuilt rather than resized
     // and overwritten: on a large index that halves the work.
     out.clear();
-    out.reserve(count);
-    for (std::size_t k = 0; k < count; ++k) {
-        const char* p = bytes + k * entrySize;
-        const std::size_t at = withResourceId ? 16 : 12;
-        out.push_back(IndexEntry{std::string(p, 4), std::string(p + 4, 4), std::string(p + 8, 4),
-                                 withResourceId ? std::string(p + 12, 4) : std::string(4, '\0'), longField(p, at),
-                                 longField(p, at + 4)});
-    }
+    reserveFresh(out, count);
+    for (std::size_t k = 0; k < count; ++k)
+        out.push_back(decodeIndexEntry(bytes + k * entrySize, indexMinorVersion));
 }
 
 } // namespace core::package

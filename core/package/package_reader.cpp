@@ -2,13 +2,11 @@
 // left in the file until it is used, or only the index. Every count, offset
 // and size from the file is checked against the file's length before
 // anything is allocated or read, so a damaged file ends in a RunError.
-#include <sys/mman.h>
-#include <unistd.h>
-
 #include <cstdint>
 #include <memory>
 
 #include "input_file.hpp"
+#include "loaded_index.hpp"
 #include "package.hpp"
 #include "package_walk.hpp"
 #include "package_layout.hpp"
@@ -16,25 +14,6 @@
 
 namespace core::package {
 namespace {
-/// Makes room for count elements and maps the fresh pages in one call
-/// instead of one fault per page: on a large index, fresh memory, not the
-/// decoding, is most of a load's cost. Where the kernel lacks the call, the
-/// pages simply fault in as they are written.
-template <class T>
-void reserveFresh(std::vector<T>& list, std::size_t count)
-{
-    if (list.capacity() >= count)
-        return;
-    list.reserve(count);
-#ifdef MADV_POPULATE_WRITE
-    static const std::uintptr_t pageSize = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
-    const auto start = (reinterpret_cast<std::uintptr_t>(list.data()) + pageSize - 1) & ~(pageSize - 1);
-    const auto end = (reinterpret_cast<std::uintptr_t>(list.data() + count)) & ~(pageSize - 1);
-    if (end > start)
-        ::madvise(reinterpret_cast<void*>(start), end - start, MADV_POPULATE_WRITE);
-#endif
-}
-
 // Indexes up to this size (some 170 entries) are read without asking the
 // file's size first.
 constexpr std::size_t kSmallIndexBytes = 4096;
@@ -46,29 +25,31 @@ PackageHeader readHeader(const InputFile& file)
     return decodeHeader(bytes);
 }
 
-/// Reads the header's IndexCount entries; an empty index leaves the list as it was.
-void readIndex(const InputFile& file, const PackageHeader& header, std::vector<IndexEntry>& index)
+/// The header's IndexCount entries as stored; none when the index is empty.
+std::string readIndexBytes(const InputFile& file, const PackageHeader& header)
 {
     if (header.IndexCount == 0)
-        return;
+        return {};
     const std::int64_t bytes =
         std::int64_t{header.IndexCount} * static_cast<std::int64_t>(indexEntrySize(header.IndexMinorVersion));
     if (header.IndexOffset < 0)
         pastEnd();
-    // A small index is read into the stack, and a short read tells that the
-    // file cannot hold it. A larger one is read only after the file's size
-    // shows it can: a hostile count must not make us allocate.
-    char small[kSmallIndexBytes];
-    std::string large;
-    char* buffer = small;
-    if (bytes > static_cast<std::int64_t>(sizeof small)) {
+    // A small index is read at once, and a short read tells that the file
+    // cannot hold it. A larger one is read only after the file's size shows
+    // it can: a hostile count must not make us allocate.
+    if (bytes > static_cast<std::int64_t>(kSmallIndexBytes))
         file.requireInside(header.IndexOffset, bytes);
-        large.resize(static_cast<std::size_t>(bytes));
-        buffer = large.data();
-    }
-    file.readAt(buffer, static_cast<std::size_t>(bytes), static_cast<std::uint64_t>(header.IndexOffset));
-    reserveFresh(index, static_cast<std::size_t>(header.IndexCount));
-    decodeIndex(buffer, static_cast<std::size_t>(header.IndexCount), header.IndexMinorVersion, index);
+    std::string stored(static_cast<std::size_t>(bytes), '\0');
+    file.readAt(stored.data(), stored.size(), static_cast<std::uint64_t>(header.IndexOffset));
+    return stored;
+}
+
+/// Reads the header's IndexCount entries; an empty index leaves the list as it was.
+void readIndex(const InputFile& file, const PackageHeader& header, std::vector<IndexEntry>& index)
+{
+    const std::string stored = readIndexBytes(file, header);
+    if (!stored.empty())
+        decodeIndex(stored.data(), static_cast<std::size_t>(header.IndexCount), header.IndexMinorVersion, index);
 }
 
 /// Reads count index entries from entry first on (count within IndexCount).
@@ -97,37 +78,23 @@ void readHoles(const InputFile& file, const PackageHeader& header, std::vector<H
     }
 }
 
-/// The entry's resource: its identifiers, and its body left in the file.
-PackageResource resourceOf(const std::shared_ptr<const InputFile>& file, const IndexEntry& entry)
+/// Checks that every resource of the stored index lies inside the file.
+/// Resources never share bytes, so together they cannot claim more than
+/// the file holds either; this bounds what a hostile index can make us read.
+void checkResourcesInside(const InputFile& file, const std::string& stored, std::size_t count,
+                          std::int32_t indexMinorVersion)
 {
-    return PackageResource{
-        entry.TypeID, entry.GroupID, entry.InstanceID, entry.ResourceID,
-        ResourceData(file, static_cast<std::uint64_t>(entry.Offset), static_cast<std::size_t>(entry.Size)),
-        entry.Size};
-}
-
-/// Points every resource at its bytes in the file, which stays open while
-/// any of them is still unread.
-void placeResources(const std::shared_ptr<const InputFile>& file, const std::vector<IndexEntry>& index,
-                    std::size_t count, std::vector<PackageResource>& resources)
-{
-    if (count == 0)
-        return;
-    // Resources never share bytes, so together they cannot claim more than
-    // the file holds; this bounds what a hostile index can make us read.
+    const std::size_t entrySize = indexEntrySize(indexMinorVersion);
+    const std::size_t at = hasResourceId(indexMinorVersion) ? 16 : 12;
     std::uint64_t total = 0;
     for (std::size_t k = 0; k < count; ++k) {
-        file->requireInside(index[k].Offset, index[k].Size);
-        total += static_cast<std::uint64_t>(index[k].Size);
+        const char* entry = stored.data() + k * entrySize;
+        const std::int32_t size = longField(entry, at + 4);
+        file.requireInside(longField(entry, at), size);
+        total += static_cast<std::uint64_t>(size);
     }
-    if (total > file->size())
+    if (total > file.size())
         pastEnd();
-
-    // Every position is written: the list is rebuilt, not resized and overwritten.
-    resources.clear();
-    reserveFresh(resources, count);
-    for (std::size_t k = 0; k < count; ++k)
-        resources.push_back(resourceOf(file, index[k]));
 }
 } // namespace
 } // namespace core::package
@@ -155,13 +122,22 @@ void gsOpenPackageFile(const std::string& path, PackageFile& package)
             pastEnd();
 
         glngErrLocation = 2000;
-        readIndex(file, header, package.Index);
+        std::string stored = readIndexBytes(file, header);
 
         glngErrLocation = 3000;
         readHoles(file, header, package.Holes);
 
+        // The lists are built from the stored index when first used; an
+        // empty index leaves them as they were.
         glngErrLocation = 4000;
-        placeResources(opened, package.Index, static_cast<std::size_t>(header.IndexCount), package.Resources);
+        const auto count = static_cast<std::size_t>(header.IndexCount);
+        if (count > 0) {
+            checkResourcesInside(file, stored, count, header.IndexMinorVersion);
+            const auto loaded =
+                std::make_shared<const LoadedIndex>(opened, std::move(stored), count, header.IndexMinorVersion);
+            package.Index.defer(loaded);
+            package.Resources.defer(loaded);
+        }
         gstrErrData.clear();
     });
 }

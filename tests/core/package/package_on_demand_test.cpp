@@ -72,6 +72,35 @@ TEST_F(PackageOnDemandTest, lookupCopiesShareTheFileAndSavingOverItKeepsEveryBod
     EXPECT_EQ(again.Resources[2].Data, package.Resources[2].Data);
 }
 
+// The lists of a package as read are built from its index when first used:
+// a copy builds its own, an edit starts from the loaded entries, and the next
+// load into the same package replaces whatever the lists held.
+TEST_F(PackageOnDemandTest, listsAreBuiltFromTheIndexWhenFirstUsed)
+{
+    PackageFile package;
+    package.Resources.push_back({"old!", "old!", "old!", "old!", "old body", 8});
+    gsOpenPackageFile(path, package);
+    ASSERT_TRUE(trap.empty());
+    ASSERT_NE(package.Resources.deferred(), nullptr);
+    EXPECT_EQ(package.Resources.size(), 3u);
+
+    const PackageFile copy = package;
+    package.Resources.push_back({"new!", "new!", "new!", "new!", "added", 5});
+    ASSERT_EQ(package.Resources.size(), 4u);
+    EXPECT_EQ(package.Resources[1].Data, "material");
+    EXPECT_EQ(package.Resources[3].Data, "added");
+    ASSERT_EQ(copy.Resources.size(), 3u);
+    EXPECT_EQ(copy.Resources[2].InstanceID, gfstr4HexToSimsID("00000003"));
+    EXPECT_EQ(copy.Index[2].Offset, package.Index[2].Offset);
+
+    PackageBuilder().add("49596978", "00000000", "00000009", "other").writeTo(path + ".2");
+    gsOpenPackageFile(path + ".2", package);
+    ASSERT_EQ(package.Resources.size(), 1u);
+    EXPECT_EQ(package.Resources[0].Data, "other");
+    ASSERT_EQ(package.Index.size(), 1u);
+    EXPECT_EQ(package.Index[0].InstanceID, gfstr4HexToSimsID("00000009"));
+}
+
 TEST_F(PackageOnDemandTest, walkGivesWhatAWholeReadGivesAndRefusesWhatItRefuses)
 {
     PackageFile whole;

@@ -69,44 +69,63 @@ TEST_F(PackageReaderTest, readsBothIndexLayouts)
     }
 }
 
+// A package as read is searched in its stored index; once something has used
+// its lists, in them. Both must give the same answers.
 TEST_F(PackageReaderTest, lookupsFollowTheFilterRules)
 {
-    const PackageFile package = load(sample(2).build());
-    const struct {
-        const char* name;
-        Filter filter;
-        std::int32_t count;
-    } cases[] = {
-        {"type", filter({"49596978"}), 2},
-        {"type group", filter({"49596978", "1C0532FA"}), 2},
-        {"type group instance", filter({"49596978", "1C0532FA", "00000005"}), 2},
-        {"all four", filter({"AC4F8687", "1C0532FA", "00000001", "00000002"}), 1},
-        {"wrong resource", filter({"AC4F8687", "1C0532FA", "00000001", "00000000"}), 0},
-        {"five items", filter({"49596978", "1C0532FA", "00000005", "00000000", "00000000"}), 0},
-        {"no items", Filter{}, 0},
-        {"empty item", Filter{""}, 0},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        std::vector<PackageResource> results(1);
-        results[0].Data = "left over";
-        EXPECT_EQ(gflngGetPackageFilesOfType(package, results, c.filter), c.count);
-        EXPECT_EQ(gfblnFileInIndex(package.Index, c.filter), c.count > 0);
-        if (c.count == 0) {
-            EXPECT_EQ(results.size(), 1u);  // untouched without a match
-        } else {
-            ASSERT_EQ(results.size(), static_cast<std::size_t>(c.count));
+    for (const bool listsBuilt : {false, true}) {
+        SCOPED_TRACE(listsBuilt ? "lists built" : "stored index");
+        PackageFile package = load(sample(2).build());
+        if (listsBuilt)
+            package.Resources.items();
+        ASSERT_EQ(package.Resources.deferred() == nullptr, listsBuilt);
+        const struct {
+            const char* name;
+            Filter filter;
+            std::int32_t count;
+        } cases[] = {
+            {"type", filter({"49596978"}), 2},
+            {"type group", filter({"49596978", "1C0532FA"}), 2},
+            {"type group instance", filter({"49596978", "1C0532FA", "00000005"}), 2},
+            {"all four", filter({"AC4F8687", "1C0532FA", "00000001", "00000002"}), 1},
+            {"wrong resource", filter({"AC4F8687", "1C0532FA", "00000001", "00000000"}), 0},
+            {"five items", filter({"49596978", "1C0532FA", "00000005", "00000000", "00000000"}), 0},
+            {"no items", Filter{}, 0},
+            {"empty item", Filter{""}, 0},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.name);
+            std::vector<PackageResource> results(1);
+            results[0].Data = "left over";
+            EXPECT_EQ(gflngGetPackageFilesOfType(package, results, c.filter), c.count);
+            if (c.count == 0) {
+                EXPECT_EQ(results.size(), 1u);  // untouched without a match
+            } else {
+                ASSERT_EQ(results.size(), static_cast<std::size_t>(c.count));
+            }
         }
+        EXPECT_EQ(package.Resources.deferred() == nullptr, listsBuilt) << "a lookup builds no list";
+        for (const auto& c : cases)
+            EXPECT_EQ(gfblnFileInIndex(package.Index, c.filter), c.count > 0) << c.name;
+
+        std::vector<PackageResource> results;
+        ASSERT_EQ(gflngGetPackageFilesOfType(package, results, filter({"49596978"})), 2);
+        EXPECT_EQ(results[0].Data, "material");  // duplicates come in index order
+        EXPECT_EQ(results[1].Data, "material again");
+        EXPECT_EQ(results[1].InstanceID, gfstr4HexToSimsID("00000005"));
+        EXPECT_EQ(results[1].Size, 14);
     }
-    std::vector<PackageResource> results;
-    ASSERT_EQ(gflngGetPackageFilesOfType(package, results, filter({"49596978"})), 2);
-    EXPECT_EQ(results[0].Data, "material");  // duplicates come in index order
-    EXPECT_EQ(results[1].Data, "material again");
 }
 
 TEST_F(PackageReaderTest, twentyByteEntriesMatchOnlyAZeroResourceId)
 {
     const PackageFile package = load(sample(1).build());
+    std::vector<PackageResource> results;
+    EXPECT_EQ(gflngGetPackageFilesOfType(package, results, filter({"AC4F8687", "1C0532FA", "00000001", "00000000"})),
+              1);
+    EXPECT_EQ(results[0].ResourceID, std::string(4, '\0'));
+    EXPECT_EQ(gflngGetPackageFilesOfType(package, results, filter({"AC4F8687", "1C0532FA", "00000001", "00000002"})),
+              0);
     EXPECT_TRUE(gfblnFileInIndex(package.Index, filter({"AC4F8687", "1C0532FA", "00000001", "00000000"})));
     EXPECT_FALSE(gfblnFileInIndex(package.Index, filter({"AC4F8687", "1C0532FA", "00000001", "00000002"})));
 }
