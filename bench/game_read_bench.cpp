@@ -2,7 +2,9 @@
 // maid's resolution on the demo game against the same on a large game (the
 // demo packages with filler resources), `inspect` of a 512 MB package
 // against reading its header and index with plain POSIX calls, and
-// `inspect --verify` of a package of compressed resources. Each command runs
+// `inspect --verify` of a package of compressed resources. inspect is also
+// set beside the POSIX read run as a process of its own and beside inspect
+// of the same index over 1-byte bodies, which is what the index alone costs. Each command runs
 // as its own process, so its peak memory (ru_maxrss of the child) is its own.
 // GLADEWICK_BENCH_GAME_MB sets the large game's size (default 800);
 // GLADEWICK_BENCH_KEEP keeps the generated files for runs by hand.
@@ -148,6 +150,7 @@ struct Fixture {
     demo::DemoEnvironment demoGame;
     demo::DemoEnvironment largeGame;
     std::string largePackage;       // 512 MB in 10,000 entries
+    std::string slimPackage;        // the same index over 1-byte bodies
     std::string compressedPackage;  // compressed resources only
     std::size_t largestCompressed = 0;
 
@@ -173,6 +176,18 @@ struct Fixture {
             std::snprintf(text, sizeof text, "%08X", k++);
             body = {gfstr4HexToSimsID("AC4F8687"), gfstr4HexToSimsID("1C0532FA"), gfstr4HexToSimsID(text),
                     gfstr4HexToSimsID("00000000"), randomBody(53687)};
+            return true;
+        });
+
+        slimPackage = root + "/slim.package";
+        k = 0;
+        writePackage(slimPackage, [&](Body& body) {
+            if (k == 10000)
+                return false;
+            char text[9];
+            std::snprintf(text, sizeof text, "%08X", k++);
+            body = {gfstr4HexToSimsID("AC4F8687"), gfstr4HexToSimsID("1C0532FA"), gfstr4HexToSimsID(text),
+                    gfstr4HexToSimsID("00000000"), std::string(1, 'x')};
             return true;
         });
 
@@ -210,13 +225,17 @@ struct ChildCost {
     double cpuSeconds = 0;  // user + system: what the command itself cost, whatever else the machine runs
 };
 
-/// Runs gladewick-cli with args (output to /dev/null); returns its peak
-/// resident memory and CPU time. Aborts the benchmark run if it fails.
-ChildCost runCli(const std::vector<std::string>& args, const std::string& winePrefix)
+std::string g_selfPath;  // this program, for the POSIX baseline as a process of its own
+
+/// Runs program (gladewick-cli unless given) with args (output to
+/// /dev/null); returns its peak resident memory and CPU time. Aborts the
+/// benchmark run if it fails.
+ChildCost runCli(const std::vector<std::string>& args, const std::string& winePrefix,
+                 const char* program = GLADEWICK_CLI_PATH)
 {
     std::vector<std::string> env = {"WINEPREFIX=" + winePrefix, "XDG_DATA_HOME=" + fixture().root + "/program",
                                     "HOME=" + fixture().root, "PATH=/usr/bin:/bin"};
-    std::vector<char*> argv{const_cast<char*>(GLADEWICK_CLI_PATH)};
+    std::vector<char*> argv{const_cast<char*>(program)};
     for (const std::string& a : args)
         argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
@@ -229,8 +248,8 @@ ChildCost runCli(const std::vector<std::string>& args, const std::string& winePr
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     pid_t pid = 0;
-    if (posix_spawn(&pid, GLADEWICK_CLI_PATH, &actions, nullptr, argv.data(), envp.data()) != 0) {
-        std::fprintf(stderr, "cannot start %s\n", GLADEWICK_CLI_PATH);
+    if (posix_spawn(&pid, program, &actions, nullptr, argv.data(), envp.data()) != 0) {
+        std::fprintf(stderr, "cannot start %s\n", program);
         std::abort();
     }
     posix_spawn_file_actions_destroy(&actions);
@@ -238,7 +257,7 @@ ChildCost runCli(const std::vector<std::string>& args, const std::string& winePr
     rusage usage{};
     ::wait4(pid, &status, 0, &usage);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        std::fprintf(stderr, "gladewick-cli %s failed (status %d)\n", args.front().c_str(), status);
+        std::fprintf(stderr, "%s %s failed (status %d)\n", program, args.front().c_str(), status);
         std::abort();
     }
     const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
@@ -247,12 +266,13 @@ ChildCost runCli(const std::vector<std::string>& args, const std::string& winePr
 
 /// Times runs of one command; reports its peak memory in MB and its mean
 /// CPU time in ms.
-void timeCli(benchmark::State& state, const std::vector<std::string>& args, const std::string& winePrefix)
+void timeCli(benchmark::State& state, const std::vector<std::string>& args, const std::string& winePrefix,
+             const char* program = GLADEWICK_CLI_PATH)
 {
     double peak = 0, cpu = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        const ChildCost cost = runCli(args, winePrefix);
+        const ChildCost cost = runCli(args, winePrefix, program);
         state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
         peak = std::max(peak, cost.peakBytes);
         cpu += cost.cpuSeconds;
@@ -282,26 +302,47 @@ void BM_InspectLargePackage(benchmark::State& state)
 BENCHMARK(BM_InspectLargePackage)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 /// The floor for inspect: the header and the index with plain POSIX calls.
+void readHeaderAndIndex(const std::string& path, std::string& index)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    char header[96];
+    if (::pread(fd, header, sizeof header, 0) != 96)
+        std::abort();
+    std::uint32_t count = 0, offset = 0;
+    std::memcpy(&count, header + 36, 4);
+    std::memcpy(&offset, header + 40, 4);
+    index.resize(std::size_t{count} * 24);
+    if (::pread(fd, index.data(), index.size(), offset) != static_cast<ssize_t>(index.size()))
+        std::abort();
+    ::close(fd);
+}
+
 void BM_PosixHeaderAndIndex(benchmark::State& state)
 {
-    const std::string& path = fixture().largePackage;
     std::string index;
     for (auto _ : state) {
-        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-        char header[96];
-        if (::pread(fd, header, sizeof header, 0) != 96)
-            std::abort();
-        std::uint32_t count = 0, offset = 0;
-        std::memcpy(&count, header + 36, 4);
-        std::memcpy(&offset, header + 40, 4);
-        index.resize(std::size_t{count} * 24);
-        if (::pread(fd, index.data(), index.size(), offset) != static_cast<ssize_t>(index.size()))
-            std::abort();
-        ::close(fd);
+        readHeaderAndIndex(fixture().largePackage, index);
         benchmark::DoNotOptimize(index.data());
     }
 }
 BENCHMARK(BM_PosixHeaderAndIndex)->Unit(benchmark::kMillisecond);
+
+/// The same floor as a process of its own, as inspect runs: this program
+/// started again with --read-header-and-index.
+void BM_PosixHeaderAndIndexProcess(benchmark::State& state)
+{
+    timeCli(state, {"--read-header-and-index", fixture().largePackage}, fixture().demoGame.prefix,
+            g_selfPath.c_str());
+}
+BENCHMARK(BM_PosixHeaderAndIndexProcess)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+/// What the index alone costs inspect: the 512 MB package's index over
+/// 1-byte bodies.
+void BM_InspectSlimPackage(benchmark::State& state)
+{
+    timeCli(state, {"inspect", fixture().slimPackage}, fixture().demoGame.prefix);
+}
+BENCHMARK(BM_InspectSlimPackage)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 /// What inspect reads without --verify, in process: the index entry by
 /// entry and the first bytes of each body (its stored form).
@@ -344,4 +385,18 @@ void BM_InspectVerifyCompressed(benchmark::State& state)
 BENCHMARK(BM_InspectVerifyCompressed)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    if (argc == 3 && std::strcmp(argv[1], "--read-header-and-index") == 0) {
+        std::string index;
+        readHeaderAndIndex(argv[2], index);
+        return 0;
+    }
+    g_selfPath = std::filesystem::canonical("/proc/self/exe").string();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

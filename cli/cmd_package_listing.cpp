@@ -2,7 +2,6 @@
 // every compressed resource checked and known resources decoded. Entries are
 // read, checked, decoded and written one at a time, so memory follows the
 // largest resource, not the package.
-#include <iomanip>
 #include <iostream>
 #include <optional>
 
@@ -105,6 +104,41 @@ void writeWithPropertyList(const Json& entry, const PropertyListing& list, const
     std::cout << "]\n" << pad << "  }\n" << pad << '}';
 }
 
+/// What the listing says of one entry.
+struct EntryListing {
+    const IndexEntry& entry;
+    bool compressed;
+    std::int64_t uncompressedSize;  // the entry's size when stored uncompressed
+    std::optional<bool> ok;         // with --verify
+    std::optional<Json> decoded;    // with --decode, when the type is known
+};
+
+Json entryJson(const EntryListing& e)
+{
+    Json r{{"type", core::package::idToText(e.entry.TypeID)},
+           {"group", core::package::idToText(e.entry.GroupID)},
+           {"instance", core::package::idToText(e.entry.InstanceID)},
+           {"resource", core::package::idToText(e.entry.ResourceID)},
+           {"offset", e.entry.Offset},
+           {"size", e.entry.Size},
+           {"compressed", e.compressed},
+           {"uncompressed_size", e.uncompressedSize}};
+    if (e.ok)
+        r["ok"] = *e.ok;
+    if (e.decoded)
+        r["decoded"] = *e.decoded;
+    return r;
+}
+
+/// value right-aligned in a field of 10, as std::setw(10) writes it.
+void appendRight(std::string& line, std::int64_t value)
+{
+    const std::string digits = std::to_string(value);
+    if (digits.size() < 10)
+        line.append(10 - digits.size(), ' ');
+    line.append(digits);
+}
+
 /// The listing as it is produced, one resource at a time: JSON (the same
 /// document dump(2) gives of the whole report) or text lines.
 class ListingOutput {
@@ -129,11 +163,12 @@ public:
     }
 
     /// One entry; a property set's decoded list, when there is one, comes
-    /// from list rather than from r.
-    void resource(const Json& r, const PropertyListing* list)
+    /// from list rather than from the entry's decoded value.
+    void resource(const EntryListing& e, const PropertyListing* list)
     {
         if (m_options.json) {
             std::cout << (m_any ? ",\n    " : "\n    ");
+            const Json r = entryJson(e);
             if (list)
                 writeWithPropertyList(r, *list, "    ");
             else
@@ -141,16 +176,22 @@ public:
             m_any = true;
             return;
         }
-        std::cout << r["type"].get<std::string>() << ' ' << r["group"].get<std::string>() << ' '
-                  << r["instance"].get<std::string>() << ' ' << r["resource"].get<std::string>() << ' '
-                  << std::setw(10) << r["offset"].get<std::int64_t>() << ' ' << std::setw(10)
-                  << r["size"].get<std::int64_t>() << "  "
-                  << (r["compressed"].get<bool>() ? "compressed, " + r["uncompressed_size"].dump() + " expanded"
-                                                   : std::string("raw"));
-        if (r.contains("ok"))
-            std::cout << "  " << (r["ok"].get<bool>() ? "ok" : "DAMAGED");
-        if (r.contains("decoded"))
-            std::cout << "\n    " << r["decoded"].dump();
+        // One line built whole and written at once: a listing of a large
+        // index is mostly this line.
+        std::string line;
+        line.reserve(96);
+        for (const std::string* id : {&e.entry.TypeID, &e.entry.GroupID, &e.entry.InstanceID, &e.entry.ResourceID})
+            line.append(core::package::idToText(*id)).push_back(' ');
+        appendRight(line, e.entry.Offset);
+        line.push_back(' ');
+        appendRight(line, e.entry.Size);
+        line.append("  ");
+        line.append(e.compressed ? "compressed, " + std::to_string(e.uncompressedSize) + " expanded" : "raw");
+        if (e.ok)
+            line.append("  ").append(*e.ok ? "ok" : "DAMAGED");
+        std::cout << line;
+        if (e.decoded)
+            std::cout << "\n    " << e.decoded->dump();
         if (list) {
             std::cout << "\n    {\"properties\":[";
             for (std::size_t k = 0; k < list->set.Properties.size(); ++k)
@@ -175,42 +216,36 @@ private:
 /// first bytes of the body for its stored form; with --verify or --decode
 /// the body, expanded once. A body stored uncompressed needs no check: the
 /// reader already saw that it lies inside the file.
-Json describe(const InspectOptions& options, const IndexEntry& entry, const PackageResource& resource, bool& ok,
-              std::optional<PropertyListing>& properties)
+EntryListing describe(const InspectOptions& options, const IndexEntry& entry, const PackageResource& resource,
+                      std::optional<PropertyListing>& properties)
 {
     properties.reset();
     const std::string head = resource.Data.head(9);
-    const bool compressed = core::package::isCompressedResource(head);
-    Json r{{"type", core::package::idToText(entry.TypeID)},
-           {"group", core::package::idToText(entry.GroupID)},
-           {"instance", core::package::idToText(entry.InstanceID)},
-           {"resource", core::package::idToText(entry.ResourceID)},
-           {"offset", entry.Offset},
-           {"size", entry.Size},
-           {"compressed", compressed},
-           {"uncompressed_size", compressed ? std::int64_t{declaredSize(head)} : std::int64_t{entry.Size}}};
-    ok = true;
+    EntryListing e{entry, core::package::isCompressedResource(head), entry.Size, std::nullopt, std::nullopt};
+    if (e.compressed)
+        e.uncompressedSize = declaredSize(head);
+    bool ok = true;
     std::optional<std::string> expanded;
-    if (options.verify && compressed) {
+    if (options.verify && e.compressed) {
         expanded = expandedOrNothing(resource.Data);
         ok = expanded.has_value();
     }
     if (options.verify)
-        r["ok"] = ok;
+        e.ok = ok;
     if (options.decode && ok) {
         if (!expanded)
             expanded = gfstrDecompressFile(resource.Data);
         if (isPropertySetType(entry.TypeID)) {
             properties = readPropertyListing(*expanded);
             if (properties->error) {
-                r["decoded"] = std::move(*properties->error);
+                e.decoded = std::move(*properties->error);
                 properties.reset();
             }
         } else if (auto decoded = decodeResource(entry.TypeID, *expanded)) {
-            r["decoded"] = std::move(*decoded);
+            e.decoded = std::move(*decoded);
         }
     }
-    return r;
+    return e;
 }
 
 int runInspect(const Arguments& args)
@@ -233,10 +268,9 @@ int runInspect(const Arguments& args)
     PackageResource resource;
     std::optional<PropertyListing> properties;
     while (walk.next(entry, resource)) {
-        bool ok = true;
-        const Json r = describe(options, entry, resource, ok, properties);
-        output.resource(r, properties ? &*properties : nullptr);
-        damaged += ok ? 0 : 1;
+        const EntryListing e = describe(options, entry, resource, properties);
+        output.resource(e, properties ? &*properties : nullptr);
+        damaged += e.ok.value_or(true) ? 0 : 1;
         ++count;
     }
     output.end();
