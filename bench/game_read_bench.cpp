@@ -145,6 +145,22 @@ void enlargeGame(const demo::DemoEnvironment& game, std::uint64_t gameBytes)
     }
 }
 
+/// A package of count mesh resources, instances 0 up, bodies from makeBody.
+template <class MakeBody>
+void writeNumberedPackage(const std::string& path, std::uint32_t count, MakeBody&& makeBody)
+{
+    std::uint32_t k = 0;
+    writePackage(path, [&](Body& body) {
+        if (k == count)
+            return false;
+        char text[9];
+        std::snprintf(text, sizeof text, "%08X", k++);
+        body = {gfstr4HexToSimsID("AC4F8687"), gfstr4HexToSimsID("1C0532FA"), gfstr4HexToSimsID(text),
+                gfstr4HexToSimsID("00000000"), makeBody()};
+        return true;
+    });
+}
+
 struct Fixture {
     std::string root;
     demo::DemoEnvironment demoGame;
@@ -168,41 +184,14 @@ struct Fixture {
         enlargeGame(largeGame, (mb ? std::strtoull(mb, nullptr, 10) : 800) << 20);
 
         largePackage = root + "/large.package";
-        std::uint32_t k = 0;
-        writePackage(largePackage, [&](Body& body) {
-            if (k == 10000)
-                return false;
-            char text[9];
-            std::snprintf(text, sizeof text, "%08X", k++);
-            body = {gfstr4HexToSimsID("AC4F8687"), gfstr4HexToSimsID("1C0532FA"), gfstr4HexToSimsID(text),
-                    gfstr4HexToSimsID("00000000"), randomBody(53687)};
-            return true;
-        });
-
+        writeNumberedPackage(largePackage, 10000, [] { return randomBody(53687); });
         slimPackage = root + "/slim.package";
-        k = 0;
-        writePackage(slimPackage, [&](Body& body) {
-            if (k == 10000)
-                return false;
-            char text[9];
-            std::snprintf(text, sizeof text, "%08X", k++);
-            body = {gfstr4HexToSimsID("AC4F8687"), gfstr4HexToSimsID("1C0532FA"), gfstr4HexToSimsID(text),
-                    gfstr4HexToSimsID("00000000"), std::string(1, 'x')};
-            return true;
-        });
-
+        writeNumberedPackage(slimPackage, 10000, [] { return std::string(1, 'x'); });
         compressedPackage = root + "/compressed.package";
-        k = 0;
-        writePackage(compressedPackage, [&](Body& body) {
-            if (k == 300)
-                return false;
-            char text[9];
-            std::snprintf(text, sizeof text, "%08X", k++);
+        writeNumberedPackage(compressedPackage, 300, [this] {
             const std::size_t raw = 131072 + nextRandom() % 262144;
             largestCompressed = std::max(largestCompressed, raw);
-            body = {gfstr4HexToSimsID("AC4F8687"), gfstr4HexToSimsID("1C0532FA"), gfstr4HexToSimsID(text),
-                    gfstr4HexToSimsID("00000000"), core::package::compressResource(compressibleBody(raw))};
-            return true;
+            return core::package::compressResource(compressibleBody(raw));
         });
     }
     ~Fixture()
