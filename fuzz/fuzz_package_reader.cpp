@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     gsOpenPackageFile(path, package);
     std::vector<PackageResource> results;
     gflngGetPackageFilesOfType(package, results, Filter{std::string("\x27\x3E\xCF\xEB", 4)});
+    // The lists built from the stored index, and every body read.
+    std::size_t bytes = package.Index.size();
+    for (const PackageResource& resource : package.Resources)
+        bytes += resource.Data.bytes().size();
+    if (bytes == SIZE_MAX)
+        std::abort();  // keeps the reads
     std::vector<IndexEntry> index;
     gsLoadPackageIndexOnly(path, index);
     return 0;
