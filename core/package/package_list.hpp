@@ -31,14 +31,12 @@ public:
 
     PackageList() = default;
     PackageList(std::initializer_list<T> items) : m_items(items) {}
-    PackageList(std::vector<T> items) : m_items(std::move(items)) {}
-    PackageList& operator=(std::vector<T> items)
+    PackageList& operator=(std::initializer_list<T> items)
     {
         m_pending.reset();
-        m_items = std::move(items);
+        m_items = items;
         return *this;
     }
-    PackageList& operator=(std::initializer_list<T> items) { return *this = std::vector<T>(items); }
 
     /// The list as a vector, built first if it is still only in the index.
     const std::vector<T>& items() const
@@ -69,10 +67,6 @@ public:
     T& operator[](size_type k) { return items()[k]; }
     const T& at(size_type k) const { return items().at(k); }
     T& at(size_type k) { return items().at(k); }
-    const T& front() const { return items().front(); }
-    T& front() { return items().front(); }
-    const T& back() const { return items().back(); }
-    T& back() { return items().back(); }
     const_iterator begin() const { return items().begin(); }
     const_iterator end() const { return items().end(); }
     iterator begin() { return items().begin(); }
@@ -84,21 +78,9 @@ public:
         m_items.clear();
     }
     void reserve(size_type count) { items().reserve(count); }
-    void resize(size_type count) { items().resize(count); }
     void push_back(const T& item) { items().push_back(item); }
     void push_back(T&& item) { items().push_back(std::move(item)); }
-    template <class... Args>
-    T& emplace_back(Args&&... args)
-    {
-        return items().emplace_back(std::forward<Args>(args)...);
-    }
     iterator erase(const_iterator at) { return items().erase(at); }
-    iterator erase(const_iterator first, const_iterator last) { return items().erase(first, last); }
-    template <class... Args>
-    iterator insert(const_iterator at, Args&&... args)
-    {
-        return items().insert(at, std::forward<Args>(args)...);
-    }
 
 private:
     // Like a std::vector, a list is not for first use from two threads at once.
