@@ -3,54 +3,28 @@
 // with plain POSIX calls, in the same run and on the same files.
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
-#include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <vector>
 
 #include "app/builder/custom_mesh_search.hpp"
 #include "app/builder/skin_picker_logic.hpp"
 #include "core/package/identifiers.hpp"
-#include "core/package/package.hpp"
-#include "platform/error_trap.hpp"
-#include "platform/program_folder.hpp"
 #include "download_files.hpp"
 
 namespace {
 
 constexpr int kPickerFiles = 2000;
-constexpr int kSearchFolders = 20;
-constexpr int kSearchFilesPerFolder = 500;  // 10,000 below Downloads
 
 struct Fixture {
-    std::string root;
-    std::string pickerFolder;
-    std::string downloads;
+    std::string root = bench::makeBenchRoot();
+    std::string pickerFolder = root + "/picker";
+    std::string downloads = root + "/Downloads";
     Fixture()
     {
-        char pattern[] = "/tmp/gladewick_bench_XXXXXX";
-        root = ::mkdtemp(pattern);
-        platform::setProgramFolder(root + "/program");
-        platform::setErrorTrapHandler([] {
-            std::fprintf(stderr, "unexpected failure: %s\n", gstrErrDescription.c_str());
-            std::abort();
-        });
-        gsLoadTypeIDs();
-        pickerFolder = root + "/picker";
         std::filesystem::create_directories(pickerFolder);
         for (int i = 0; i < kPickerFiles; ++i)
             bench::writeDownloadPackage(pickerFolder + "/skin" + std::to_string(i) + ".package", i);
-        downloads = root + "/Downloads";
-        for (int f = 0; f < kSearchFolders; ++f) {
-            const std::string folder = downloads + "/Folder" + std::to_string(f);
-            std::filesystem::create_directories(folder);
-            for (int i = 0; i < kSearchFilesPerFolder; ++i)
-                bench::writeDownloadPackage(folder + "/mesh" + std::to_string(i) + ".package", f * kSearchFilesPerFolder + i + 1);
-        }
+        bench::writeDownloadsTree(downloads, "mesh", 1);
     }
     ~Fixture() { std::filesystem::remove_all(root); }
 };

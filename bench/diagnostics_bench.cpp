@@ -8,8 +8,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -21,14 +19,10 @@
 #include "core/package/identifiers.hpp"
 #include "core/package/package.hpp"
 #include "core/resources/replacement_record.hpp"
-#include "platform/error_trap.hpp"
-#include "platform/program_folder.hpp"
 #include "download_files.hpp"
 
 namespace {
 
-constexpr int kFolders = 20;
-constexpr int kFilesPerFolder = 500;  // 10,000 below Downloads
 constexpr int kInstalled = 49;
 
 PackageResource resource(const char* type, const std::string& instance, const std::string& body)
@@ -62,22 +56,10 @@ struct Fixture {
     std::vector<std::string> installed;
     Fixture()
     {
-        char pattern[] = "/tmp/gladewick_bench_XXXXXX";
-        root = ::mkdtemp(pattern);
-        platform::setProgramFolder(root + "/program");
-        platform::setErrorTrapHandler([] {
-            std::fprintf(stderr, "unexpected failure: %s\n", gstrErrDescription.c_str());
-            std::abort();
-        });
-        gsLoadTypeIDs();
+        root = bench::makeBenchRoot();
         core::catalogue::loadCatalogue();
         dataPath = root + "/The Sims 2";
-        for (int f = 0; f < kFolders; ++f) {
-            const std::string folder = dataPath + "/Downloads/Folder" + std::to_string(f);
-            std::filesystem::create_directories(folder);
-            for (int i = 0; i < kFilesPerFolder; ++i)
-                bench::writeDownloadPackage(folder + "/file" + std::to_string(i) + ".package", f * kFilesPerFolder + i);
-        }
+        bench::writeDownloadsTree(dataPath + "/Downloads", "file", 0);
         std::filesystem::create_directories(dataPath + "/SavedSims");
         for (int i = 0; i < kInstalled; ++i) {
             installed.push_back(dataPath + "/SavedSims/Gladewick_NPC_" + std::to_string(i) + ".package");

@@ -1,8 +1,8 @@
 #pragma once
-// What the package-scanning benchmarks share: the Downloads packages they
-// scan, and the floor a scan cannot beat, opening each file and reading its
-// header and index with plain POSIX calls, walking folders with
-// opendir/readdir.
+// What the package-scanning benchmarks share: a scratch root for the
+// program's folders, the Downloads packages they scan, and the floor a scan
+// cannot beat, opening each file and reading its header and index with plain
+// POSIX calls, walking folders with opendir/readdir.
 #include <dirent.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -11,11 +11,15 @@
 #include <cstdio>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "core/package/identifiers.hpp"
 #include "core/package/package.hpp"
+#include "platform/error_trap.hpp"
+#include "platform/program_folder.hpp"
 
 namespace bench {
 
@@ -92,6 +96,38 @@ inline void writeDownloadPackage(const std::string& path, int n)
                                      static_cast<std::int32_t>(body.size())});
     }
     gsSavePackageFileNoCompB(path, package);
+}
+
+constexpr int kDownloadFolders = 20;
+constexpr int kFilesPerDownloadFolder = 500;  // 10,000 below Downloads
+
+/// A new folder under /tmp holding the program folder, with the type
+/// constants loaded; any failure the error trap sees ends the run, since the
+/// figures would mean nothing.
+inline std::string makeBenchRoot()
+{
+    char pattern[] = "/tmp/gladewick_bench_XXXXXX";
+    const std::string root = ::mkdtemp(pattern);
+    platform::setProgramFolder(root + "/program");
+    platform::setErrorTrapHandler([] {
+        std::fprintf(stderr, "unexpected failure: %s\n", gstrErrDescription.c_str());
+        std::abort();
+    });
+    gsLoadTypeIDs();
+    return root;
+}
+
+/// downloads/Folder0 to Folder19, each with 500 packages named stem0.package
+/// up, numbered for writeDownloadPackage from firstNumber on.
+inline void writeDownloadsTree(const std::string& downloads, const std::string& stem, int firstNumber)
+{
+    for (int f = 0; f < kDownloadFolders; ++f) {
+        const std::string folder = downloads + "/Folder" + std::to_string(f);
+        std::filesystem::create_directories(folder);
+        for (int i = 0; i < kFilesPerDownloadFolder; ++i)
+            writeDownloadPackage(folder + "/" + stem + std::to_string(i) + ".package",
+                                 firstNumber + f * kFilesPerDownloadFolder + i);
+    }
 }
 
 } // namespace bench

@@ -30,28 +30,11 @@
 #include "core/package/refpack_compressor.hpp"
 #include "demo/demo_environment.hpp"
 #include "platform/error_trap.hpp"
-
-extern char** environ;
+#include "package_writer.hpp"
 
 namespace {
-std::uint64_t g_state = 0x9E3779B97F4A7C15ull;
-std::uint64_t nextRandom()
-{
-    g_state ^= g_state << 13;
-    g_state ^= g_state >> 7;
-    g_state ^= g_state << 17;
-    return g_state;
-}
-
-std::string randomBody(std::size_t size)
-{
-    std::string body(size, '\0');
-    for (std::size_t i = 0; i + 8 <= size; i += 8) {
-        const std::uint64_t word = nextRandom();
-        std::memcpy(body.data() + i, &word, 8);
-    }
-    return body;
-}
+bench::Random g_random{0x9E3779B97F4A7C15ull};
+using bench::Body;
 
 /// Text-like bytes that compress about four to one.
 std::string compressibleBody(std::size_t size)
@@ -60,44 +43,9 @@ std::string compressibleBody(std::size_t size)
     std::string body;
     body.reserve(size + 8);
     while (body.size() < size)
-        body += words[nextRandom() % 8];
+        body += words[g_random.next() % 8];
     body.resize(size);
     return body;
-}
-
-struct Body {
-    std::string type, group, instance, resource, data;
-};
-
-/// Writes a package body by body, so making the fixture holds no package in
-/// memory; more() returns false when no body is left.
-template <class More>
-void writePackage(const std::string& path, More&& more)
-{
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    std::string header(96, '\0');
-    std::fwrite(header.data(), 1, header.size(), file);
-    std::string index;
-    std::uint32_t offset = 96, count = 0;
-    auto put32 = [](std::string& s, std::uint32_t v) { s.append(reinterpret_cast<const char*>(&v), 4); };
-    Body body;
-    while (more(body)) {
-        std::fwrite(body.data.data(), 1, body.data.size(), file);
-        index += body.type + body.group + body.instance + body.resource;
-        put32(index, offset);
-        put32(index, static_cast<std::uint32_t>(body.data.size()));
-        offset += static_cast<std::uint32_t>(body.data.size());
-        ++count;
-    }
-    std::fwrite(index.data(), 1, index.size(), file);
-    std::memcpy(header.data(), "DBPF", 4);
-    const std::uint32_t fields[][2] = {{4, 1},        {8, 1},  {32, 7}, {36, count}, {40, offset},
-                                       {44, static_cast<std::uint32_t>(index.size())}, {60, 2}};
-    for (const auto& [at, value] : fields)
-        std::memcpy(header.data() + at, &value, 4);
-    std::fseek(file, 0, SEEK_SET);
-    std::fwrite(header.data(), 1, header.size(), file);
-    std::fclose(file);
 }
 
 std::vector<std::string> ninePackages(const demo::DemoEnvironment& game)
@@ -125,7 +73,7 @@ void enlargeGame(const demo::DemoEnvironment& game, std::uint64_t gameBytes)
         std::filesystem::rename(path, moved);
         std::size_t k = 0;
         std::uint64_t written = 0;
-        writePackage(path, [&](Body& body) {
+        bench::writePackage(path, [&](Body& body) {
             if (k < demoPackage.Resources.size()) {
                 const PackageResource& r = demoPackage.Resources[k++];
                 const std::string& data = r.Data;
@@ -136,7 +84,7 @@ void enlargeGame(const demo::DemoEnvironment& game, std::uint64_t gameBytes)
                 char text[9];
                 std::snprintf(text, sizeof text, "%08X", ++instance);
                 body = {gfstr4HexToSimsID("AC4F8687"), gfstr4HexToSimsID("7FFFFFFF"), gfstr4HexToSimsID(text),
-                        gfstr4HexToSimsID("00000000"), randomBody(30720 + nextRandom() % 10240)};
+                        gfstr4HexToSimsID("00000000"), g_random.body(30720 + g_random.next() % 10240)};
             }
             written += body.data.size();
             return true;
@@ -150,7 +98,7 @@ template <class MakeBody>
 void writeNumberedPackage(const std::string& path, std::uint32_t count, MakeBody&& makeBody)
 {
     std::uint32_t k = 0;
-    writePackage(path, [&](Body& body) {
+    bench::writePackage(path, [&](Body& body) {
         if (k == count)
             return false;
         char text[9];
@@ -184,12 +132,12 @@ struct Fixture {
         enlargeGame(largeGame, (mb ? std::strtoull(mb, nullptr, 10) : 800) << 20);
 
         largePackage = root + "/large.package";
-        writeNumberedPackage(largePackage, 10000, [] { return randomBody(53687); });
+        writeNumberedPackage(largePackage, 10000, [] { return g_random.body(53687); });
         slimPackage = root + "/slim.package";
         writeNumberedPackage(slimPackage, 10000, [] { return std::string(1, 'x'); });
         compressedPackage = root + "/compressed.package";
         writeNumberedPackage(compressedPackage, 300, [this] {
-            const std::size_t raw = 131072 + nextRandom() % 262144;
+            const std::size_t raw = 131072 + g_random.next() % 262144;
             largestCompressed = std::max(largestCompressed, raw);
             return core::package::compressResource(compressibleBody(raw));
         });

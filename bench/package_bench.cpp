@@ -8,70 +8,38 @@
 #include <unistd.h>
 
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "core/package/binary_support.hpp"
 #include "core/package/identifiers.hpp"
 #include "core/package/package.hpp"
 #include "core/package/refpack_compressor.hpp"
 #include "platform/support_library.hpp"
+#include "package_writer.hpp"
 
 namespace {
-constexpr std::size_t kPackageBytes = 32u << 20;  // about the size of a game mesh package
+bench::Random g_random{88172645463325252ull};
 
-std::uint64_t g_state = 88172645463325252ull;
-std::uint64_t nextRandom()
-{
-    g_state ^= g_state << 13;
-    g_state ^= g_state >> 7;
-    g_state ^= g_state << 17;
-    return g_state;
-}
-
-std::string randomBody(std::size_t size)
-{
-    std::string body(size, '\0');
-    for (std::size_t i = 0; i + 8 <= size; i += 8) {
-        const std::uint64_t word = nextRandom();
-        std::memcpy(body.data() + i, &word, 8);
-    }
-    return body;
-}
-
-/// Writes a package resource by resource, so generating the fixture holds
-/// no package in memory (the peak-memory figure is the reader's alone).
+/// Writes a package of resources meshes, instances 0 up, of minSize to
+/// maxSize random bytes each, resource by resource, so generating the
+/// fixture holds no package in memory (the peak-memory figure is the
+/// reader's alone).
 void writePackage(const std::string& path, std::size_t resources, std::size_t minSize, std::size_t maxSize)
 {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    std::string header(96, '\0');
-    std::fwrite(header.data(), 1, header.size(), file);
-    std::string index;
-    std::uint32_t offset = 96;
-    auto put32 = [](std::string& s, std::uint32_t v) { s.append(reinterpret_cast<const char*>(&v), 4); };
-    for (std::size_t k = 0; k < resources; ++k) {
-        const std::size_t size = minSize + (maxSize > minSize ? nextRandom() % (maxSize - minSize) : 0);
-        const std::string body = randomBody(size);
-        std::fwrite(body.data(), 1, body.size(), file);
-        index += gfstr4HexToSimsID("AC4F8687") + gfstr4HexToSimsID("1C0532FA");
-        put32(index, static_cast<std::uint32_t>(k));
-        put32(index, 0);
-        put32(index, offset);
-        put32(index, static_cast<std::uint32_t>(size));
-        offset += static_cast<std::uint32_t>(size);
-    }
-    std::fwrite(index.data(), 1, index.size(), file);
-    std::memcpy(header.data(), "DBPF", 4);
-    const std::uint32_t fields[][2] = {{4, 1}, {8, 1}, {32, 7}, {36, static_cast<std::uint32_t>(resources)},
-                                       {40, offset}, {44, static_cast<std::uint32_t>(index.size())}, {60, 2}};
-    for (const auto& [at, value] : fields)
-        std::memcpy(header.data() + at, &value, 4);
-    std::fseek(file, 0, SEEK_SET);
-    std::fwrite(header.data(), 1, header.size(), file);
-    std::fclose(file);
+    const std::string type = gfstr4HexToSimsID("AC4F8687"), group = gfstr4HexToSimsID("1C0532FA");
+    std::size_t k = 0;
+    bench::writePackage(path, [&](bench::Body& body) {
+        if (k == resources)
+            return false;
+        const std::size_t size = minSize + (maxSize > minSize ? g_random.next() % (maxSize - minSize) : 0);
+        body = {type, group, gfstrLongToBytes(static_cast<std::int32_t>(k++)), gfstrLongToBytes(0),
+                g_random.body(size)};
+        return true;
+    });
 }
 
 /// The generated files; removed when the run ends.
