@@ -14,7 +14,7 @@ namespace cli {
 bool startBuilder()
 {
     if (const auto fatal = app::shell::startWithoutWindows()) {
-        platform::messages().message("Fatal Error", *fatal, platform::MessageIcon::Critical);
+        platform::messages().message(app::shell::kFatalTitle, *fatal, platform::MessageIcon::Critical);
         // What was tried and what to do, right after the message.
         if (const std::string details = app::shell::startupFatalDetail(*fatal, platform::programFolder());
             !details.empty())

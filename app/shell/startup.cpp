@@ -88,11 +88,11 @@ std::optional<std::string> runStartupChecks(const std::string& programFolder, co
     glngErrLocation = 1000;
     seams.findFolders();
     if (gstrDocumentsPath == kNotFound)
-        return "Can not find the documents folder!";
+        return kNoDocumentsFolderText;
     if (gstrSims2Path == kNotFound)
-        return "Can not find the path to the Sims 2!";
+        return kNoGameFolderText;
     if (gstrDataPath == kNotFound)
-        return "Can not find Sims 2 data path!";
+        return kNoDataFolderText;
 
     glngErrLocation = 2000;
     makeSavedSimsFolder();
@@ -100,7 +100,7 @@ std::optional<std::string> runStartupChecks(const std::string& programFolder, co
 
     glngErrLocation = 3000;
     if (programInDataFolder(programFolder, gstrDataPath))
-        return "Program can not be run from the sims data folder!";
+        return kRunFromDataFolderText;
     const double version = seams.supportVersion();
     if (!(version >= kRequiredSupportVersion))  // also refuses NaN
         return obsoleteSupportText(version);

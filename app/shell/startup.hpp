@@ -36,6 +36,11 @@ std::optional<std::string> startWithoutWindows();
 
 /// The title of the fatal start-up boxes.
 inline constexpr const char* kFatalTitle = "Fatal Error";
+/// The fatal texts of runStartupChecks other than obsoleteSupportText's.
+inline constexpr const char* kNoDocumentsFolderText = "Can not find the documents folder!";
+inline constexpr const char* kNoGameFolderText = "Can not find the path to the Sims 2!";
+inline constexpr const char* kNoDataFolderText = "Can not find Sims 2 data path!";
+inline constexpr const char* kRunFromDataFolderText = "Program can not be run from the sims data folder!";
 /// The lowest support version the program works with.
 inline constexpr double kRequiredSupportVersion = 1.31;
 

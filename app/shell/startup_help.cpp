@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "app/shell/startup.hpp"
 #include "platform/game_folders.hpp"
 
 namespace app::shell {
@@ -51,10 +52,9 @@ std::string folderHelp(const std::vector<platform::GameInstall>& prefixes, const
 std::string startupFatalDetail(const std::string& fatalText, const std::vector<platform::GameInstall>& prefixes,
                                const std::string& programFolder, const std::string& winePrefixVariable)
 {
-    if (fatalText == "Can not find the documents folder!" || fatalText == "Can not find the path to the Sims 2!" ||
-        fatalText == "Can not find Sims 2 data path!")
+    if (fatalText == kNoDocumentsFolderText || fatalText == kNoGameFolderText || fatalText == kNoDataFolderText)
         return folderHelp(prefixes, winePrefixVariable);
-    if (fatalText == "Program can not be run from the sims data folder!")
+    if (fatalText == kRunFromDataFolderText)
         return "Program folder: " + programFolder + kEol + "Sims 2 folder: " + gstrDataPath + kEol +
                "What to do: move the program to a folder outside the Sims 2 folder.";
     return {};
