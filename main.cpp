@@ -13,28 +13,30 @@
 #include "app/shell/tool_openers.hpp"
 #include "platform/message_service.hpp"
 
+namespace {
+
+/// Opens Window modally, owned by the window the shell passes (none for the
+/// builder, which has no owner window).
+template <class Window>
+void registerTool(app::shell::ToolButton button)
+{
+    app::shell::setToolOpener(button, [](QWidget* owner) {
+        Window window(platform::messages(), owner);
+        window.exec();
+    });
+}
+
+} // namespace
+
 int main(int argc, char** argv)
 {
     // --help and --version need no display, so they are answered before Qt starts.
     if (const auto status = app::shell::answerInfoOptions(std::vector<std::string>(argv + 1, argv + argc), std::cout))
         return *status;
-    // The builder has no owner window.
-    app::shell::setToolOpener(app::shell::ToolButton::Create, [](QWidget*) {
-        frmCreateNPCpackage builder(platform::messages());
-        builder.exec();
-    });
-    app::shell::setToolOpener(app::shell::ToolButton::Manage, [](QWidget* owner) {
-        frmManage manage(platform::messages(), owner);
-        manage.exec();
-    });
-    app::shell::setToolOpener(app::shell::ToolButton::CreateSet, [](QWidget* owner) {
-        frmCreateSet editor(platform::messages(), owner);
-        editor.exec();
-    });
-    app::shell::setToolOpener(app::shell::ToolButton::InstallSet, [](QWidget* owner) {
-        frmLoadNPCset installer(platform::messages(), owner);
-        installer.exec();
-    });
+    registerTool<frmCreateNPCpackage>(app::shell::ToolButton::Create);
+    registerTool<frmManage>(app::shell::ToolButton::Manage);
+    registerTool<frmCreateSet>(app::shell::ToolButton::CreateSet);
+    registerTool<frmLoadNPCset>(app::shell::ToolButton::InstallSet);
     app::diagnostics::registerDiagnosticsTools();
     return app::shell::runApplication(argc, argv);
 }

@@ -106,12 +106,7 @@ frmCreateNPCpackage::frmCreateNPCpackage(platform::MessageService& messages, QWi
     }
 
     auto* grid = new QGridLayout;
-    // Each label names its box, also for screen readers.
-    auto label = [this](const char* text, QWidget* box = nullptr) {
-        auto* l = new QLabel(QLatin1String(text), this);
-        l->setBuddy(box);
-        return l;
-    };
+    auto label = [this](const char* text, QWidget* box) { return labelFor(text, box, this); };
     grid->addWidget(label("Selected NPC", m_selector->nameBox()), 0, 0);
     grid->addWidget(m_selector->nameBox(), 0, 1);
     auto* age = new QHBoxLayout;
@@ -145,7 +140,7 @@ frmCreateNPCpackage::frmCreateNPCpackage(platform::MessageService& messages, QWi
     buttons->addWidget(m_cmdCancel);
 
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(label("Select NPC To Replace:"));
+    layout->addWidget(label("Select NPC To Replace:", nullptr));
     layout->addWidget(m_selector);
     layout->addLayout(grid);
     layout->addLayout(buttons);

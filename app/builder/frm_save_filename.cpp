@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "app/builder/save_name_logic.hpp"
+#include "app/builder/window_support.hpp"
 #include "platform/error_trap.hpp"
 
 namespace app::builder {
@@ -44,14 +45,9 @@ frmSaveFilename::frmSaveFilename(QWidget* parent) : QDialog(parent)
     buttons->addWidget(m_cmdOK);
     buttons->addWidget(m_cmdCancel);
     auto* layout = new QVBoxLayout(this);
-    auto* filesLabel = new QLabel(QStringLiteral("Existing Package Files For This NPC"), this);
-    filesLabel->setBuddy(m_lstFiles);
-    m_lstFiles->setAccessibleName(filesLabel->text());  // lists do not take their name from a buddy
-    auto* nameLabel = new QLabel(QStringLiteral("Name For This Replacement Package"), this);
-    nameLabel->setBuddy(m_txtFilename);
-    layout->addWidget(filesLabel);
+    layout->addWidget(labelFor("Existing Package Files For This NPC", m_lstFiles, this));
     layout->addWidget(m_lstFiles);
-    layout->addWidget(nameLabel);
+    layout->addWidget(labelFor("Name For This Replacement Package", m_txtFilename, this));
     layout->addWidget(m_txtFilename);
     layout->addLayout(buttons);
     resize(420, 320);

@@ -31,15 +31,6 @@ QLineEdit* detailBox(const char* name, QWidget* parent)
     return box;
 }
 
-/// A label that names its box, also for screen readers.
-QLabel* labelFor(const char* caption, QWidget* box, QWidget* parent)
-{
-    auto* label = new QLabel(QLatin1String(caption), parent);
-    label->setBuddy(box);
-    box->setAccessibleName(label->text());  // lists do not take their name from a buddy
-    return label;
-}
-
 void applyDetail(QLineEdit* box, const std::optional<std::string>& text)
 {
     if (text)

@@ -149,12 +149,7 @@ void NpcSelector::setEditionPictures(const std::array<QImage, kEditions>& pictur
 
 const QImage& NpcSelector::stripImage() const { return m_picSelectNPC->canvas(); }
 
-int NpcSelector::scrollLimit(int edition)
-{
-    if (edition < 0 || edition >= kEditions)
-        return 0;
-    return std::max(0, kNpcCount[static_cast<std::size_t>(edition)] - kVisibleCells);
-}
+int NpcSelector::scrollLimit(int edition) { return std::max(0, npcCount(edition) - kVisibleCells); }
 
 int NpcSelector::npcCount(int edition)
 {

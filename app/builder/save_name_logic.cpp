@@ -51,7 +51,7 @@ std::string saveFilenameFor(const std::string& savePath, const std::string& name
 
 std::string withPackageExtension(const std::string& path)
 {
-    static const std::string kExtension = ".package";
+    static const std::string kExtension(kPackageExtension);
     if (path.size() >= kExtension.size() &&
         platform::equalsIgnoreCase(path.substr(path.size() - kExtension.size()), kExtension))
         return path;

@@ -4,6 +4,7 @@
 // result path. Closing the dialog other than by OK gives an empty result.
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace app::builder {
@@ -20,9 +21,11 @@ KeyEffect filterNameKey(int characterCode);
 
 /// The longest file name the file system takes, in bytes.
 inline constexpr std::size_t kMaxFileNameBytes = 255;
+/// What every stored package's file name ends with.
+inline constexpr std::string_view kPackageExtension = ".package";
 /// The most characters the name box takes: any such name with ".package"
 /// appended still fits.
-inline constexpr int kMaxTypedNameLength = 247;
+inline constexpr int kMaxTypedNameLength = static_cast<int>(kMaxFileNameBytes - kPackageExtension.size());
 
 /// Whether a name can name a stored package: not empty, not starting with
 /// "." (a hidden file that no listing shows again), and short enough that

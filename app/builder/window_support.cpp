@@ -1,6 +1,7 @@
 #include "app/builder/window_support.hpp"
 
 #include <QApplication>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
@@ -50,6 +51,16 @@ void moveTopOnSmallScreen(QWidget& window)
     const QScreen* screen = window.screen();
     if (screen && screen->geometry().height() == 600)
         window.move(window.x(), 0);
+}
+
+QLabel* labelFor(const char* caption, QWidget* box, QWidget* parent)
+{
+    auto* label = new QLabel(QLatin1String(caption), parent);
+    if (box) {
+        label->setBuddy(box);
+        box->setAccessibleName(label->text());  // lists do not take their name from a buddy
+    }
+    return label;
 }
 
 } // namespace app::builder

@@ -1,11 +1,13 @@
 #pragma once
 // Small pieces the builder's windows share: a picture box that keeps what is
-// drawn into it, the hourglass pointer for long work, and the top-edge rule
-// for 600-pixel-high screens.
+// drawn into it, the hourglass pointer for long work, the top-edge rule for
+// 600-pixel-high screens, and labels that name their boxes.
 #include <functional>
 
 #include <QImage>
 #include <QWidget>
+
+class QLabel;
 
 namespace app::builder {
 
@@ -45,5 +47,9 @@ public:
 
 /// Moves the window's top edge to 0 when the screen is 600 pixels high.
 void moveTopOnSmallScreen(QWidget& window);
+
+/// A label that names its box, also for screen readers; without a box it is
+/// a plain caption.
+QLabel* labelFor(const char* caption, QWidget* box, QWidget* parent);
 
 } // namespace app::builder
