@@ -19,6 +19,7 @@
 #include "tests/app/builder/screenshot.hpp"
 #include "tests/app/scripted_messages.hpp"
 #include "tests/app/shell_test_support.hpp"
+#include "tests/app/window_focus.hpp"
 #include "tests/support/temp_dir.hpp"
 #include "tests/support/trap_recorder.hpp"
 
@@ -34,14 +35,12 @@ protected:
     test_support::TrapRecorder trap;
 };
 
-QString focusName() { return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(); }
+using tests::focusName;
 
 TEST_F(ShellKeyboardAndMessages, mainWindowTabsThroughItsSevenButtonsAndEnterPressesThem)
 {
     app::shell::frmMain window(messages);
-    window.show();
-    window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_NO_FATAL_FAILURE(tests::activate(window));
     window.Form_Activate();
     EXPECT_EQ(focusName(), "cmdFocus");
 

@@ -16,21 +16,15 @@
 #include "app/builder/frm_save_filename.hpp"
 #include "app/builder/frm_skin_picker.hpp"
 #include "tests/app/builder/modal_driver.hpp"
+#include "tests/app/window_focus.hpp"
 #include "tests/builder/builder_fixture.hpp"
 
 namespace {
 
 using app::builder::frmSaveFilename;
 using app::builder::frmSkinPicker;
-
-void activate(QWidget& window)
-{
-    window.show();
-    window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-}
-
-QString focusName() { return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(); }
+using tests::activate;
+using tests::focusName;
 
 void tab() { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab); }
 
@@ -198,12 +192,16 @@ TEST_F(PickerKeyboard, detailBoxesAndListsAreNamedByTheirLabels)
 {
     frmSkinPicker picker;
     picker.show();
-    EXPECT_EQ(accessibleName(child<QLineEdit>(picker, "txtBodyStyle")), "Mesh Type:");
-    EXPECT_EQ(accessibleName(child<QLineEdit>(picker, "txtAge")), "Age:");
-    EXPECT_EQ(accessibleName(child<QLineEdit>(picker, "txtGender")), "Gender:");
-    EXPECT_EQ(accessibleName(child<QListWidget>(picker, "lstFolders")), "Selected Folder:");
-    EXPECT_EQ(accessibleName(child<QListWidget>(picker, "lstFiles")), "Files In The Selected Folder:");
-    EXPECT_EQ(accessibleName(child<QWidget>(picker, "picPreview")), "Preview");
+    const std::pair<QWidget*, const char*> named[] = {
+        {child<QLineEdit>(picker, "txtBodyStyle"), "Mesh Type:"},
+        {child<QLineEdit>(picker, "txtAge"), "Age:"},
+        {child<QLineEdit>(picker, "txtGender"), "Gender:"},
+        {child<QListWidget>(picker, "lstFolders"), "Selected Folder:"},
+        {child<QListWidget>(picker, "lstFiles"), "Files In The Selected Folder:"},
+        {child<QWidget>(picker, "picPreview"), "Preview"},
+    };
+    for (const auto& [widget, label] : named)
+        EXPECT_EQ(accessibleName(widget), label);
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 
 #include "core/catalogue/npc_table.hpp"
 #include "tests/app/builder/strip_pictures.hpp"
+#include "tests/app/window_focus.hpp"
 
 namespace {
 
@@ -93,9 +94,7 @@ TEST_F(NpcSelectorKeys, endStopsAtTheLastNpcOfEachEdition)
 TEST_F(NpcSelectorKeys, theFocusedStripShowsASteadyFrameRoundIt)
 {
     selector.findChild<QTimer*>(QStringLiteral("tmrSelect"))->stop();
-    selector.show();
-    selector.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&selector));
+    ASSERT_NO_FATAL_FAILURE(tests::activate(selector));
     QWidget* holder = strip()->parentWidget();
     const QPoint above = strip()->geometry().topLeft() + QPoint(300, -1);  // just outside the strip
     const QRgb highlight = strip()->palette().color(QPalette::Highlight).rgb();
