@@ -23,24 +23,15 @@ const char* stateName(app::manage::InstalledKind kind)
     return "none";
 }
 
-/// Messages on standard error, so that standard output stays JSON.
-class StderrMessages final : public platform::MessageService {
-public:
-    void message(const std::string& title, const std::string& text, platform::MessageIcon) override
-    {
-        std::cerr << title << ": " << text << std::endl;
-    }
-    platform::Answer askYesNo(const std::string&, const std::string&) override { return platform::Answer::No; }
-};
-
 int runManage(const Arguments& args)
 {
     const PositionalArguments parsed = positionalArguments(args, 1, {"--json"});
     const bool json = parsed.has("--json");
-    StderrMessages quietMessages;
+    // With --json, messages go to standard error (the service the program
+    // falls back on) so that standard output stays JSON.
     ConsoleMessages console = answering(false);
-    platform::MessageService& messages = json ? static_cast<platform::MessageService&>(quietMessages) : console;
-    platform::setMessageService(&messages);
+    platform::setMessageService(json ? nullptr : &console);
+    platform::MessageService& messages = platform::messages();
     if (!startBuilder())
         return kExitProblem;
     const std::int32_t npcCode = findNpc(parsed.values[0]);

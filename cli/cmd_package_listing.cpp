@@ -1,7 +1,7 @@
 // gladewick-cli inspect: the header and index of a package, optionally with
 // every compressed resource checked and known resources decoded. Entries are
 // read, checked, decoded and written one at a time, so memory follows the
-// largest resource, not the package.
+// index as stored and the largest resource, not the package.
 #include <iostream>
 #include <optional>
 
@@ -220,6 +220,10 @@ EntryListing describe(const InspectOptions& options, const IndexEntry& entry, co
                       std::optional<PropertyListing>& properties)
 {
     properties.reset();
+    // --decode reads the whole body anyway: read it first, so that the head
+    // comes from memory instead of a second read of the file.
+    if (options.decode)
+        resource.Data.bytes();
     const std::string head = resource.Data.head(9);
     EntryListing e{entry, core::package::isCompressedResource(head), entry.Size, std::nullopt, std::nullopt};
     if (e.compressed)

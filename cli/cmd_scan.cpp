@@ -8,6 +8,7 @@
 
 #include "app/diagnostics/unknown_search.hpp"
 #include "builder_cli.hpp"
+#include "cli_messages.hpp"
 #include "command_registry.hpp"
 #include "core/catalogue/npc_table.hpp"
 #include "platform/game_folders.hpp"
@@ -50,7 +51,7 @@ int runScan(const Arguments& args)
         if (finding.judgement.listed())
             std::cout << finding.npcName << ": " << finding.path << '\n';
     for (const auto& item : result.damaged)
-        std::cout << "Damaged: " << item.path << ": " << item.error << '\n';
+        std::cout << damagedLine(item) << '\n';
     return kExitOk;
 }
 

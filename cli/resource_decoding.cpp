@@ -1,6 +1,5 @@
 #include "resource_decoding.hpp"
 
-
 #include "app/builder/skin_resolution.hpp"
 #include "cli_messages.hpp"
 #include "core/package/binary_support.hpp"
@@ -38,17 +37,6 @@ std::string text(const std::string& bytes)
 }
 
 bool isXmlPropertySet(const std::string& body) { return body.compare(0, 5, "<?xml") == 0; }
-
-json propertySet(const std::string& body)
-{
-    PropertySet set;
-    gsReadPropertySet(body, set);
-    const bool xml = isXmlPropertySet(body);
-    json properties = json::array();
-    for (const Property& p : set.Properties)
-        properties.push_back(propertyJson(p, xml));
-    return {{"properties", properties}};
-}
 
 json referenceList(const std::string& body)
 {
@@ -141,9 +129,7 @@ std::optional<json> decodeResource(const std::string& typeId, const std::string&
 {
     const std::string type = idToText(typeId);
     json (*decode)(const std::string&) = nullptr;
-    if (isPropertySetType(typeId))
-        decode = propertySet;
-    else if (type == "AC506764")
+    if (type == "AC506764")
         decode = referenceList;
     else if (type == "1C4A276C")
         decode = texture;

@@ -9,7 +9,8 @@
 
 namespace cli {
 /// The "decoded" object for a resource of typeId (stored form) with its
-/// uncompressed body, or nothing when no reader knows the type.
+/// uncompressed body, or nothing when no reader knows the type. Property
+/// sets are not decoded here: they are read with readPropertyListing.
 std::optional<nlohmann::json> decodeResource(const std::string& typeId, const std::string& body);
 
 /// Property sets (EBCF3E27, 4C697E5A) decode to a list as long as the body

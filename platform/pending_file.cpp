@@ -9,13 +9,13 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <fstream>
 #include <mutex>
 #include <random>
 #include <set>
 #include <vector>
 
+#include "left_behind.hpp"
 #include "platform/error_trap.hpp"
 
 namespace platform {
@@ -24,15 +24,11 @@ namespace {
 constexpr const char* kTempStem = ".gladewick-";
 constexpr const char* kTempExtension = ".tmp";
 constexpr std::size_t kRandomLength = 6;
-// Younger temporaries may be in the making (made, not yet locked).
-constexpr std::time_t kStaleAfterSeconds = 60;
 
 bool allDigits(const std::string& text)
 {
     return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
 }
-
-bool isLetterOrDigit(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
 
 // Temporaries still being written when the program ends through exit() (the
 // console's error trap) are removed on the way out.
@@ -79,14 +75,10 @@ std::string randomLetters()
 /// Removes path when it is a plain file that nobody holds.
 bool removeIfUnheld(const std::string& path)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    const int fd = lockLeftBehind(path, S_IFREG);
     if (fd < 0)
         return false;
-    struct stat info {};
-    bool removed = false;
-    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
-        std::time(nullptr) - info.st_mtime >= kStaleAfterSeconds && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
-        removed = ::unlink(path.c_str()) == 0;
+    const bool removed = ::unlink(path.c_str()) == 0;
     ::close(fd);
     return removed;
 }
@@ -98,13 +90,9 @@ bool isOurTemporaryName(const std::string& name)
     const std::string stem = kTempStem;
     const std::string extension = kTempExtension;
     if (name.size() == stem.size() + kRandomLength + extension.size() && name.compare(0, stem.size(), stem) == 0 &&
-        name.compare(name.size() - extension.size(), extension.size(), extension) == 0) {
-        bool letters = true;
-        for (std::size_t i = stem.size(); i < stem.size() + kRandomLength; ++i)
-            letters = letters && isLetterOrDigit(name[i]);
-        if (letters)
-            return true;
-    }
+        name.compare(name.size() - extension.size(), extension.size(), extension) == 0 &&
+        lettersOrDigits(std::string_view(name).substr(stem.size(), kRandomLength)))
+        return true;
     // Earlier versions: "." + the target's name + ".tmp" + number + "-" + number.
     const std::size_t tmp = name.rfind(".tmp");
     if (name.size() < 2 || name[0] != '.' || tmp == std::string::npos || tmp < 2)

@@ -8,12 +8,12 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <ctime>
 #include <filesystem>
 #include <mutex>
 #include <system_error>
 #include <vector>
 
+#include "left_behind.hpp"
 #include "platform/program_folder.hpp"
 
 namespace fs = std::filesystem;
@@ -23,9 +23,6 @@ namespace {
 
 constexpr const char* kRunPrefix = "run-";
 constexpr std::size_t kRunSuffixLength = 6;
-// A folder this young may belong to a run that has made it and not yet
-// locked it.
-constexpr std::time_t kStaleAfterSeconds = 60;
 
 /// A folder opened and locked for as long as this object lives.
 class FolderLock {
@@ -84,13 +81,6 @@ RunState& state()
     return *s;
 }
 
-bool olderThanAMinute(const std::string& path)
-{
-    struct stat info {};
-    return ::lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode) &&
-           std::time(nullptr) - info.st_mtime >= kStaleAfterSeconds;
-}
-
 /// Private folders of runs that have ended (nobody holds their lock) and
 /// that are old enough not to be in the making.
 void removeEndedRunFolders(const std::string& temp)
@@ -103,13 +93,12 @@ void removeEndedRunFolders(const std::string& temp)
         ::closedir(dir);
     }
     for (const std::string& folder : ended) {
-        if (!olderThanAMinute(folder))
-            continue;
-        FolderLock probe;
-        if (probe.lock(folder) != FolderLock::Result::Locked)
+        const int fd = lockLeftBehind(folder, S_IFDIR);
+        if (fd < 0)
             continue;
         std::error_code ignored;
         fs::remove_all(folder, ignored);
+        ::close(fd);
     }
 }
 
@@ -138,14 +127,8 @@ std::string choose(RunState& s, const std::string& temp)
 bool isRunFolderName(const std::string& name)
 {
     const std::string prefix = kRunPrefix;
-    if (name.size() != prefix.size() + kRunSuffixLength || name.compare(0, prefix.size(), prefix) != 0)
-        return false;
-    for (std::size_t i = prefix.size(); i < name.size(); ++i) {
-        const char c = name[i];
-        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')))
-            return false;
-    }
-    return true;
+    return name.size() == prefix.size() + kRunSuffixLength && name.compare(0, prefix.size(), prefix) == 0 &&
+           lettersOrDigits(std::string_view(name).substr(prefix.size()));
 }
 
 std::string runTempFolder()

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/package/package.hpp"
+#include "platform/message_service.hpp"
 
 namespace app::diagnostics {
 
@@ -52,10 +53,7 @@ struct UnknownFinding {
     PackageJudgement judgement;
 };
 
-struct DamagedPackage {
-    std::string path;
-    std::string error;
-};
+using DamagedPackage = platform::DamagedFile;
 
 struct UnknownSearchResult {
     std::string downloads;  // the folder searched, as found on disk ("" when missing)

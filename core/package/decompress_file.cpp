@@ -43,20 +43,6 @@ struct MarkerScopeState {
     bool failed = false;
 };
 MarkerScopeState g_scope;
-
-/// Notes in the scope when an expansion did not come back normally.
-class ExpansionUnderWay {
-public:
-    ~ExpansionUnderWay()
-    {
-        if (!m_completed)
-            g_scope.failed = true;
-    }
-    void completed() { m_completed = true; }
-
-private:
-    bool m_completed = false;
-};
 } // namespace
 
 namespace core::package {
@@ -94,9 +80,13 @@ std::string gfstrDecompressFile(const std::string& data)
         if (!marker.empty())
             writeMarker(marker);
         g_scope.written = g_scope.written || shared;
-        ExpansionUnderWay expansion;
-        std::string result = core::package::isCompressedResource(data) ? Decompress(data, length) : data;
-        expansion.completed();
+        std::string result;
+        try {
+            result = core::package::isCompressedResource(data) ? Decompress(data, length) : data;
+        } catch (...) {
+            g_scope.failed = true;  // the scope then leaves the marker in place
+            throw;
+        }
         if (!shared)
             std::remove(marker.c_str());
         return result;

@@ -36,6 +36,11 @@ IndexEntry LoadedIndex::entry(std::size_t k) const
     return decodeIndexEntry(m_bytes.data() + k * m_entrySize, m_indexMinorVersion);
 }
 
+void LoadedIndex::decodeAll(std::vector<IndexEntry>& out) const
+{
+    decodeIndex(m_bytes.data(), m_count, m_indexMinorVersion, out);
+}
+
 PackageResource LoadedIndex::resource(std::size_t k) const { return resourceOf(m_file, entry(k)); }
 
 PackageResource resourceOf(const std::shared_ptr<const InputFile>& file, const IndexEntry& entry)
@@ -48,13 +53,7 @@ PackageResource resourceOf(const std::shared_ptr<const InputFile>& file, const I
 
 std::size_t entryCount(const LoadedIndex& index) { return index.count(); }
 
-void buildList(const LoadedIndex& index, std::vector<IndexEntry>& out)
-{
-    out.clear();
-    reserveFresh(out, index.count());
-    for (std::size_t k = 0; k < index.count(); ++k)
-        out.push_back(index.entry(k));
-}
+void buildList(const LoadedIndex& index, std::vector<IndexEntry>& out) { index.decodeAll(out); }
 
 void buildList(const LoadedIndex& index, std::vector<PackageResource>& out)
 {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "package.hpp"
 
@@ -21,6 +22,7 @@ public:
                 std::int32_t indexMinorVersion);
 
     std::size_t count() const { return m_count; }
+    const std::shared_ptr<const InputFile>& file() const { return m_file; }
 
     /// Whether entry k's identifiers match filter, as matchesFilter decides.
     bool matches(std::size_t k, const Filter& filter) const;
@@ -28,6 +30,9 @@ public:
     IndexEntry entry(std::size_t k) const;
     /// Entry k's resource, its body still in the file.
     PackageResource resource(std::size_t k) const;
+
+    /// Every entry, in order, into out.
+    void decodeAll(std::vector<IndexEntry>& out) const;
 
 private:
     std::string_view id(std::size_t k, std::size_t which) const;

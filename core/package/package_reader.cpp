@@ -52,17 +52,6 @@ void readIndex(const InputFile& file, const PackageHeader& header, std::vector<I
         decodeIndex(stored.data(), static_cast<std::size_t>(header.IndexCount), header.IndexMinorVersion, index);
 }
 
-/// Reads count index entries from entry first on (count within IndexCount).
-void readIndexEntries(const InputFile& file, const PackageHeader& header, std::size_t first, std::size_t count,
-                      std::vector<IndexEntry>& entries)
-{
-    const std::size_t entrySize = indexEntrySize(header.IndexMinorVersion);
-    std::string buffer(count * entrySize, '\0');
-    file.readAt(buffer.data(), buffer.size(), static_cast<std::uint64_t>(header.IndexOffset) + first * entrySize);
-    entries.clear();
-    decodeIndex(buffer.data(), count, header.IndexMinorVersion, entries);
-}
-
 void readHoles(const InputFile& file, const PackageHeader& header, std::vector<HoleEntry>& holes)
 {
     if (header.HoleCount == 0)
@@ -96,6 +85,36 @@ void checkResourcesInside(const InputFile& file, const std::string& stored, std:
     if (total > file.size())
         pastEnd();
 }
+
+/// Reads path's header and holes into header and holes, and its index as
+/// stored once the index, the holes and every resource are known to lie
+/// inside the file; null when the index is empty. glngErrLocation marks each
+/// step for the caller's error trap.
+std::shared_ptr<const LoadedIndex> openPackage(const std::string& path, PackageHeader& header,
+                                               std::vector<HoleEntry>& holes)
+{
+    glngErrLocation = 1000;
+    gstrErrData = "Filename = " + path;
+    const auto opened = std::make_shared<const InputFile>(path);
+    const InputFile& file = *opened;
+    file.requireInside(0, kHeaderSize);
+    header = readHeader(file);
+    if (header.IndexCount < 0 || header.HoleCount < 0)
+        pastEnd();
+
+    glngErrLocation = 2000;
+    std::string stored = readIndexBytes(file, header);
+
+    glngErrLocation = 3000;
+    readHoles(file, header, holes);
+
+    glngErrLocation = 4000;
+    const auto count = static_cast<std::size_t>(header.IndexCount);
+    if (count == 0)
+        return nullptr;
+    checkResourcesInside(file, stored, count, header.IndexMinorVersion);
+    return std::make_shared<const LoadedIndex>(opened, std::move(stored), count, header.IndexMinorVersion);
+}
 } // namespace
 } // namespace core::package
 
@@ -111,30 +130,9 @@ void gsLoadPackage(const std::string& path, PackageFile& package)
 void gsOpenPackageFile(const std::string& path, PackageFile& package)
 {
     platform::guardedVoid("modSimsPackage", "gsOpenPackageFile", [&] {
-        glngErrLocation = 1000;
-        gstrErrData = "Filename = " + path;
-        const auto opened = std::make_shared<const InputFile>(path);
-        const InputFile& file = *opened;
-        file.requireInside(0, kHeaderSize);
-        package.Header = readHeader(file);
-        const PackageHeader& header = package.Header;
-        if (header.IndexCount < 0 || header.HoleCount < 0)
-            pastEnd();
-
-        glngErrLocation = 2000;
-        std::string stored = readIndexBytes(file, header);
-
-        glngErrLocation = 3000;
-        readHoles(file, header, package.Holes);
-
         // The lists are built from the stored index when first used; an
         // empty index leaves them as they were.
-        glngErrLocation = 4000;
-        const auto count = static_cast<std::size_t>(header.IndexCount);
-        if (count > 0) {
-            checkResourcesInside(file, stored, count, header.IndexMinorVersion);
-            const auto loaded =
-                std::make_shared<const LoadedIndex>(opened, std::move(stored), count, header.IndexMinorVersion);
+        if (const auto loaded = openPackage(path, package.Header, package.Holes)) {
             package.Index.defer(loaded);
             package.Resources.defer(loaded);
         }
@@ -167,53 +165,11 @@ void core::package::readPackageIndex(const std::string& path, std::vector<IndexE
     readIndex(file, header, index);
 }
 namespace core::package {
-namespace {
-// Entries read at once by a walk: about 100 KB of index.
-constexpr std::size_t kWalkChunk = 4096;
-constexpr const char* kModule = "modSimsPackage";
-constexpr const char* kWholeRead = "gsOpenPackageFile";
-} // namespace
-
-PackageWalk::PackageWalk(const std::string& path) : m_path(path)
+PackageWalk::PackageWalk(const std::string& path)
 {
-    platform::guardedVoid(kModule, kWholeRead, [&] {
-        glngErrLocation = 1000;
-        gstrErrData = "Filename = " + path;
-        m_file = std::make_shared<const InputFile>(path);
-        const InputFile& file = *m_file;
-        file.requireInside(0, kHeaderSize);
-        m_header = readHeader(file);
-        if (m_header.IndexCount < 0 || m_header.HoleCount < 0)
-            pastEnd();
-
-        glngErrLocation = 2000;
-        const auto count = static_cast<std::size_t>(m_header.IndexCount);
-        if (count > 0) {
-            if (m_header.IndexOffset < 0)
-                pastEnd();
-            file.requireInside(m_header.IndexOffset,
-                               std::int64_t{m_header.IndexCount} *
-                                   static_cast<std::int64_t>(indexEntrySize(m_header.IndexMinorVersion)));
-        }
-
-        glngErrLocation = 3000;
-        if (m_header.HoleCount > 0)
-            file.requireInside(m_header.HoleOffset, std::int64_t{m_header.HoleCount} * kHoleEntrySize);
-
-        // Every resource inside the file, and all of them together no
-        // larger than it, before anything is handed out.
-        glngErrLocation = 4000;
-        std::uint64_t total = 0;
-        for (std::size_t first = 0; first < count; first += kWalkChunk) {
-            readIndexEntries(file, m_header, first, std::min(kWalkChunk, count - first), m_chunk);
-            for (const IndexEntry& entry : m_chunk) {
-                file.requireInside(entry.Offset, entry.Size);
-                total += static_cast<std::uint64_t>(entry.Size);
-            }
-        }
-        if (total > file.size())
-            pastEnd();
-        m_chunk.clear();
+    platform::guardedVoid("modSimsPackage", "gsOpenPackageFile", [&] {
+        std::vector<HoleEntry> holes;
+        m_index = openPackage(path, m_header, holes);
         gstrErrData.clear();
         m_ok = true;
     });
@@ -221,31 +177,12 @@ PackageWalk::PackageWalk(const std::string& path) : m_path(path)
 
 PackageWalk::~PackageWalk() = default;
 
-bool PackageWalk::readChunk(std::size_t first)
-{
-    const auto count = static_cast<std::size_t>(m_header.IndexCount);
-    m_ok = false;
-    platform::guardedVoid(kModule, kWholeRead, [&] {
-        glngErrLocation = 2000;
-        gstrErrData = "Filename = " + m_path;
-        readIndexEntries(*m_file, m_header, first, std::min(kWalkChunk, count - first), m_chunk);
-        m_chunkStart = first;
-        gstrErrData.clear();
-        m_ok = true;
-    });
-    return m_ok;
-}
-
 bool PackageWalk::next(IndexEntry& entry, PackageResource& resource)
 {
-    if (!m_ok || m_position >= static_cast<std::size_t>(std::max(m_header.IndexCount, 0)))
+    if (!m_index || m_position >= m_index->count())
         return false;
-    if (m_position - m_chunkStart >= m_chunk.size()) {
-        if (!readChunk(m_position))
-            return false;
-    }
-    entry = m_chunk[m_position - m_chunkStart];
-    resource = resourceOf(m_file, entry);
+    entry = m_index->entry(m_position);
+    resource = resourceOf(m_index->file(), entry);
     ++m_position;
     return true;
 }

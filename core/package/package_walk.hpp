@@ -1,16 +1,16 @@
 #pragma once
 // A package read entry by entry, for listings of packages of any size: the
-// same checks as gsOpenPackageFile, but at most one chunk of the index is
-// held at a time and no body is read unless the caller uses it.
-#include <cstdint>
+// same checks as gsOpenPackageFile, and the index held as stored (20 or 24
+// bytes an entry, so no more than the file holds); each entry is decoded
+// when handed out, and no body is read unless the caller uses it.
+#include <cstddef>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "package.hpp"
 
 namespace core::package {
-class InputFile;
+class LoadedIndex;
 
 class PackageWalk {
 public:
@@ -25,17 +25,12 @@ public:
     const PackageHeader& header() const { return m_header; }
 
     /// The next index entry and its resource (body still in the file); false
-    /// at the end, or after a failure that went to the error trap.
+    /// at the end, or when the file could not be read.
     bool next(IndexEntry& entry, PackageResource& resource);
 
 private:
-    bool readChunk(std::size_t first);
-
-    std::string m_path;
-    std::shared_ptr<const InputFile> m_file;
+    std::shared_ptr<const LoadedIndex> m_index;  // null when the index is empty
     PackageHeader m_header;
-    std::vector<IndexEntry> m_chunk;
-    std::size_t m_chunkStart = 0;
     std::size_t m_position = 0;
     bool m_ok = false;
 };

@@ -1,11 +1,14 @@
 #pragma once
-// Runs the built gladewick-cli through the shell and captures its standard
-// output and exit status; standard error is dropped.
+// Runs the built gladewick-cli through the shell and captures its exit
+// status and standard output, and in a folder of files its standard error too.
 #include <sys/wait.h>
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
+
+#include "tests/support/temp_dir.hpp"
 
 namespace test_support {
 
@@ -38,6 +41,25 @@ inline CliRun runCli(const std::string& arguments, const std::string& environmen
     const int status = ::pclose(pipe);
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
+}
+
+struct CliResult {
+    int status = -1;
+    std::string out, err;
+};
+
+/// Runs gladewick-cli in folder with XDG_DATA_HOME=dataHome (its program
+/// folder below it), after prelude (shell settings such as limits); its
+/// output and error go through folder's stdout.txt and stderr.txt. A hang
+/// ends in a timeout's status instead of holding the tests up.
+inline CliResult runCliIn(const std::string& folder, const std::string& arguments, const std::string& dataHome,
+                          const std::string& prelude = "")
+{
+    const std::string command = "cd " + quoted(folder) + " && " + prelude + " XDG_DATA_HOME=" + quoted(dataHome) +
+                                " timeout 60 " + quoted(GLADEWICK_CLI) + " " + arguments +
+                                " >stdout.txt 2>stderr.txt";
+    const int raw = std::system(("sh -c " + quoted(command)).c_str());
+    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, readFile(folder + "/stdout.txt"), readFile(folder + "/stderr.txt")};
 }
 
 } // namespace test_support

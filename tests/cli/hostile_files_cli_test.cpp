@@ -5,9 +5,7 @@
 
 #include <sys/stat.h>
 #include <sys/time.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -23,10 +21,7 @@ namespace {
 using test_support::quoted;
 using test_support::readFile;
 
-struct Result {
-    int status = -1;
-    std::string out, err;
-};
+using Result = test_support::CliResult;
 
 class HostileFilesCliTest : public ::testing::Test {
 protected:
@@ -35,12 +30,7 @@ protected:
     /// timeout's status instead of holding the tests up.
     Result cli(const std::string& arguments, const std::string& prelude = "") const
     {
-        const std::string command = "cd " + quoted(dir.path()) + " && " + prelude + " XDG_DATA_HOME=" +
-                                    quoted(dir.path()) + " timeout 60 " + quoted(GLADEWICK_CLI) + " " + arguments +
-                                    " >stdout.txt 2>stderr.txt";
-        const int raw = std::system(("sh -c " + quoted(command)).c_str());
-        return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, readFile(dir.file("stdout.txt")),
-                readFile(dir.file("stderr.txt"))};
+        return test_support::runCliIn(dir.path(), arguments, dir.path(), prelude);
     }
     std::string errorLog() const { return readFile(dir.file("gladewick/errorlog.txt")); }
     /// Names of the entries of the temp folder, one line each, sorted.

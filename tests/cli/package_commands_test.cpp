@@ -1,13 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdlib>
 #include <filesystem>
 
 #include <nlohmann/json.hpp>
 
 #include "core/package/binary_support.hpp"
+#include "tests/cli/cli_runner.hpp"
 #include "tests/support/package_builder.hpp"
 #include "tests/support/temp_dir.hpp"
 
@@ -16,23 +14,13 @@ using nlohmann::json;
 using test_support::PackageBuilder;
 using test_support::readFile;
 
-struct CliResult {
-    int status = -1;
-    std::string out, err;
-};
+using test_support::CliResult;
 
 struct PackageCommandsTest : ::testing::Test {
     test_support::TempDir dir;
 
     /// Runs gladewick-cli in the temp folder, with its program folder there too.
-    CliResult cli(const std::string& arguments)
-    {
-        const std::string command = "cd '" + dir.path() + "' && XDG_DATA_HOME='" + dir.path() + "' " + GLADEWICK_CLI +
-                                    " " + arguments + " >stdout.txt 2>stderr.txt";
-        const int raw = std::system(command.c_str());
-        return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, readFile(dir.file("stdout.txt")),
-                readFile(dir.file("stderr.txt"))};
-    }
+    CliResult cli(const std::string& arguments) { return test_support::runCliIn(dir.path(), arguments, dir.path()); }
 
     std::string mixedPackage(std::int32_t indexMinor)
     {
@@ -138,10 +126,7 @@ TEST_F(PackageCommandsTest, readsNeedNoWritableProgramFolder)
     const std::string path = mixedPackage(2);
     test_support::writeFile(dir.file("not-a-folder"), "x");
     const auto run = [&](const std::string& arguments) {
-        const std::string command = "cd '" + dir.path() + "' && XDG_DATA_HOME='" + dir.file("not-a-folder") + "' " +
-                                    GLADEWICK_CLI + " " + arguments + " >stdout.txt 2>stderr.txt";
-        const int raw = std::system(command.c_str());
-        return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        return test_support::runCliIn(dir.path(), arguments, dir.file("not-a-folder")).status;
     };
     EXPECT_EQ(run("inspect " + path + " --decode --json"), 0) << readFile(dir.file("stderr.txt"));
     EXPECT_EQ(run("extract " + path + " AC4F8687 -o mesh.bin"), 0) << readFile(dir.file("stderr.txt"));

@@ -1,15 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdlib>
-
 #include <nlohmann/json.hpp>
 
 #include "core/package/binary_support.hpp"
 #include "core/package/identifiers.hpp"
 #include "core/resources/replacement_record.hpp"
 #include "core/resources/resource_writers.hpp"
+#include "tests/cli/cli_runner.hpp"
 #include "tests/platform/image_fixtures.hpp"
 #include "tests/support/package_builder.hpp"
 #include "tests/support/temp_dir.hpp"
@@ -23,19 +20,9 @@ using test_support::readFile;
 struct ResourcesCliTest : ::testing::Test {
     test_support::TempDir dir;
 
-    struct Result {
-        int status = -1;
-        std::string out, err;
-    };
+    using Result = test_support::CliResult;
     /// Runs gladewick-cli in the temp folder, with its program folder there too.
-    Result cli(const std::string& arguments)
-    {
-        const std::string command = "cd '" + dir.path() + "' && XDG_DATA_HOME='" + dir.path() + "' " + GLADEWICK_CLI +
-                                    " " + arguments + " >stdout.txt 2>stderr.txt";
-        const int raw = std::system(command.c_str());
-        return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, readFile(dir.file("stdout.txt")),
-                readFile(dir.file("stderr.txt"))};
-    }
+    Result cli(const std::string& arguments) { return test_support::runCliIn(dir.path(), arguments, dir.path()); }
 
     /// The "decoded" objects of an inspected package, by type text.
     std::map<std::string, json> decoded(const std::string& path)
