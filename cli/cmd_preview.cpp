@@ -11,9 +11,7 @@
 
 #include "app/builder/builder_files.hpp"
 #include "command_registry.hpp"
-#include "core/package/identifiers.hpp"
 #include "core/package/package.hpp"
-#include "core/resources/texture.hpp"
 #include "package_arguments.hpp"
 #include "platform/error_trap.hpp"
 #include "platform/pending_file.hpp"
@@ -63,8 +61,6 @@ int runPreview(const cli::Arguments& args)
     }
     PackageFile package;
     gsOpenPackageFile(packagePath, package);
-    std::vector<PackageResource> textures;
-    gflngGetPackageFilesOfType(package, textures, {gfstr4HexToSimsID("1C4A276C")});
 
     // The intermediate files are our own temporary files, never names beside
     // OUT that may belong to the user; OUT itself is replaced only by a whole
@@ -75,12 +71,7 @@ int runPreview(const cli::Arguments& args)
         std::cerr << "cannot create a temporary file for the preview\n";
         return cli::kExitProblem;
     }
-    // Only the texture whose turn it is is expanded: the first previewable
-    // one ends the search.
-    const bool written = core::resources::exportTexturePreview(
-        textures.size(), [&textures](std::size_t k) { return app::builder::expandedBody(textures[k]); }, dds.path,
-        bmp.path);
-    if (!written) {
+    if (!app::builder::exportPackagePreview(package, dds.path, bmp.path)) {
         std::cout << "no previewable texture in " << packagePath << '\n';
         return cli::kExitProblem;
     }

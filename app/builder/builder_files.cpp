@@ -5,6 +5,7 @@
 
 #include "core/package/decompress_file.hpp"
 #include "core/package/identifiers.hpp"
+#include "core/resources/texture.hpp"
 #include "platform/error_trap.hpp"
 #include "platform/run_temp_folder.hpp"
 
@@ -41,6 +42,7 @@ void writeWholeFile(const std::string& path, const std::string& bytes)
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     if (out)
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.close();
     if (!out)
         platform::throwRunError(platform::kPathFileAccess, "Path/File access error: " + path);
 }
@@ -61,6 +63,18 @@ std::string expandedBody(const PackageResource& resource)
 {
     const ResourceData stored = resource.Data;  // a handle: the bytes are read into this copy
     return gfstrDecompressFile(stored);
+}
+
+bool exportPackagePreview(const PackageFile& package, const std::string& ddsPath, const std::string& bmpPath)
+{
+    // The listing reports its own failures; what fails in the export is the
+    // caller's, so reported at the caller's location.
+    const std::int32_t location = glngErrLocation;
+    std::vector<PackageResource> textures;
+    gflngGetPackageFilesOfType(package, textures, {types().texture});
+    glngErrLocation = location;
+    return core::resources::exportTexturePreview(
+        textures.size(), [&textures](std::size_t k) { return expandedBody(textures[k]); }, ddsPath, bmpPath);
 }
 
 bool readSearchedIndex(const std::string& path, std::vector<IndexEntry>& index,

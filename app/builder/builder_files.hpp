@@ -32,7 +32,8 @@ std::string tempFile(const std::string& name);
 
 /// The whole file; throws RunError(kFileNotFound) when it cannot be read.
 std::string readWholeFile(const std::string& path);
-/// Writes bytes as the whole file; throws RunError(kPathFileAccess) on failure.
+/// Writes bytes as the whole file; throws RunError(kPathFileAccess) on failure,
+/// also when the last bytes cannot be flushed at close.
 void writeWholeFile(const std::string& path, const std::string& bytes);
 
 /// Uncompressed body of the first resource of package matching filter, or
@@ -41,6 +42,10 @@ bool firstBody(const PackageFile& package, const Filter& filter, std::string& bo
 /// The uncompressed body of a resource, read and expanded now; the stored
 /// bytes are not kept in resource, so a list of matches stays small.
 std::string expandedBody(const PackageResource& resource);
+/// Writes bmpPath, a bitmap of the package's first previewable texture (a
+/// DXT texture goes through ddsPath); false when none can be shown. Each
+/// texture is expanded only when its turn comes.
+bool exportPackagePreview(const PackageFile& package, const std::string& ddsPath, const std::string& bmpPath);
 
 /// The index of a package met in a search over the player's folders. A
 /// package whose header or index cannot be read (a failed download, a cut

@@ -6,12 +6,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPainter>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
-#include "app/builder/builder_pictures.hpp"
+#include "app/builder/preview_drawing.hpp"
 #include "app/builder/skin_picker_logic.hpp"
 #include "app/builder/window_support.hpp"
 #include "platform/error_trap.hpp"
@@ -202,14 +201,7 @@ void frmSkinPicker::lstFiles_Click()
         Hourglass hourglass;
         const SkinPreview preview = previewSkinPackage(path);
         glngErrLocation = 6000;
-        m_picLoad = QImage();
-        if (preview.bitmapPath)
-            m_picLoad.load(QString::fromStdString(*preview.bitmapPath));
-        if (m_picLoad.isNull())  // no usable texture, or a bitmap Qt cannot read
-            m_picLoad = noPreviewPicture();
-        QPainter painter(&m_picPreview->canvas());
-        painter.drawImage(QRect(0, 0, kPreviewSize, kPreviewSize), m_picLoad);
-        m_picPreview->update();
+        drawSkinPreview(*m_picPreview, m_picLoad, preview.bitmapPath);
         glngErrLocation = 7000;
         applyDetail(m_txtBodyStyle, preview.details.txtBodyStyle);
         applyDetail(m_txtAge, preview.details.txtAge);

@@ -8,7 +8,6 @@
 #include "core/catalogue/npc_paths.hpp"
 #include "core/package/package.hpp"
 #include "core/resources/property_set.hpp"
-#include "core/resources/texture.hpp"
 #include "platform/error_trap.hpp"
 #include "platform/message_service.hpp"
 #include "platform/winfs.hpp"
@@ -150,16 +149,13 @@ SkinPreview previewSkinPackage(const std::string& packagePath)
         PackageFile package;
         gsLoadPackage(packagePath, package);
         glngErrLocation = 3000;
-        std::vector<PackageResource> textures;
-        gflngGetPackageFilesOfType(package, textures, {types().texture});
         const std::string ddsPath = tempFile("ddstemp.dds");
         const std::string bmpPath = tempFile("bmptemp.bmp");
         // A bitmap of an earlier skin must never stand in for this one.
         gsKillFile(ddsPath);
         gsKillFile(bmpPath);
         glngErrLocation = 4000;
-        if (core::resources::exportTexturePreview(
-                textures.size(), [&textures](std::size_t k) { return expandedBody(textures[k]); }, ddsPath, bmpPath))
+        if (exportPackagePreview(package, ddsPath, bmpPath))
             preview.bitmapPath = bmpPath;
         glngErrLocation = 7000;
         gsKillFile(tempFile("GZPStemp.dat"));

@@ -3,7 +3,6 @@
 #include <QVBoxLayout>
 
 #include "app/builder/window_support.hpp"
-#include "app/diagnostics/replacement_reading.hpp"
 #include "platform/game_folders.hpp"
 
 namespace app::diagnostics {
@@ -26,7 +25,6 @@ void frmFindRogues::Form_Activate()
     {
         app::builder::Hourglass hourglass;
         repaint();
-        m_meshPath = downloadsFolder(gstrDataPath);
         m_result = searchUnknownReplacements(gstrDataPath, [this](int done, int total) { drawProgress(done, total); });
     }
     accept();

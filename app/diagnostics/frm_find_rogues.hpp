@@ -2,8 +2,6 @@
 // frmFindRogues, the unknown search's progress window: shown modally, it
 // searches at once, draws a red bar as it goes and closes itself. The
 // findings are read from result() after the modal call returns.
-#include <string>
-
 #include <QImage>
 
 #include "app/diagnostics/unknown_search.hpp"
@@ -20,8 +18,6 @@ class frmFindRogues : public ActivatedDialog {
 public:
     explicit frmFindRogues(QWidget* parent = nullptr);
 
-    /// MeshPath: the folder searched (set by the search).
-    const std::string& meshPath() const { return m_meshPath; }
     const UnknownSearchResult& result() const { return m_result; }
     /// What picStatus shows.
     const QImage& statusImage() const;
@@ -33,7 +29,6 @@ private:
     void drawProgress(int done, int total);
 
     app::builder::CanvasBox* m_picStatus = nullptr;
-    std::string m_meshPath;
     UnknownSearchResult m_result;
 };
 

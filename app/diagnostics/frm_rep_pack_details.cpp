@@ -12,23 +12,14 @@
 
 namespace app::diagnostics {
 
-namespace {
-QLineEdit* readOnlyBox(const char* name, QWidget* parent)
-{
-    auto* box = new QLineEdit(parent);
-    box->setObjectName(QLatin1String(name));
-    box->setReadOnly(true);
-    box->setMinimumWidth(360);
-    return box;
-}
-} // namespace
-
 frmRepPackDetails::frmRepPackDetails(QWidget* parent) : FileNameDialog(parent)
 {
     setObjectName(QStringLiteral("frmRepPackDetails"));
     setWindowTitle(QStringLiteral("NPC Replacement Package Details"));
     m_txtDate = readOnlyBox("txtDate", this);
     m_txtSkinPackage = readOnlyBox("txtSkinPackage", this);
+    for (QLineEdit* box : {m_txtDate, m_txtSkinPackage})
+        box->setMinimumWidth(360);
     m_cmdExit = actionButton("cmdExit", "Exit", this);
     m_cmdFocus = focusSink(this);
 

@@ -1,11 +1,10 @@
 #include "app/diagnostics/frm_view.hpp"
 
 #include <QHBoxLayout>
-#include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/builder/builder_pictures.hpp"
+#include "app/builder/preview_drawing.hpp"
 #include "app/builder/window_support.hpp"
 #include "app/diagnostics/viewer_logic.hpp"
 #include "app/diagnostics/window_parts.hpp"
@@ -47,17 +46,8 @@ void frmView::Form_Activate()
     }
     if (!outcome.drawn)
         return;
-    platform::guardedVoid("frmView", "Form_Activate", [&] {
-        m_picLoad = QImage();
-        if (outcome.bitmapPath)
-            m_picLoad.load(QString::fromStdString(*outcome.bitmapPath));
-        if (m_picLoad.isNull())  // no texture to preview, or a bitmap Qt cannot read
-            m_picLoad = app::builder::noPreviewPicture();
-        QPainter painter(&m_picPreview->canvas());
-        painter.drawImage(QRect(0, 0, kPreviewSize, kPreviewSize), m_picLoad);
-        painter.end();
-        m_picPreview->update();
-    });
+    platform::guardedVoid("frmView", "Form_Activate",
+                          [&] { app::builder::drawSkinPreview(*m_picPreview, m_picLoad, outcome.bitmapPath); });
 }
 
 void frmView::cmdExit_Click()

@@ -19,6 +19,13 @@ RecordLookup readReplacementRecord(const PackageFile& package)
     return lookup;
 }
 
+RecordLookup readReplacementRecord(const std::string& packagePath)
+{
+    PackageFile package;
+    gsLoadPackage(packagePath, package);
+    return readReplacementRecord(package);
+}
+
 std::string firstRecordValue(const ReplacementRecord& record, const std::string& name)
 {
     for (const RecordEntry& entry : record.Entries)

@@ -17,6 +17,9 @@ struct RecordLookup {
     ReplacementRecord record;
 };
 RecordLookup readReplacementRecord(const PackageFile& package);
+/// The same for the package at packagePath, opened (gsLoadPackage) and
+/// let go once its record is read.
+RecordLookup readReplacementRecord(const std::string& packagePath);
 
 /// The value of the first entry named exactly name, or empty text.
 std::string firstRecordValue(const ReplacementRecord& record, const std::string& name);

@@ -1,12 +1,9 @@
 #include "app/diagnostics/viewer_logic.hpp"
 
-#include <vector>
-
 #include "app/builder/builder_files.hpp"
 #include "app/diagnostics/replacement_reading.hpp"
 #include "core/catalogue/npc_paths.hpp"
 #include "core/package/package.hpp"
-#include "core/resources/texture.hpp"
 #include "platform/error_trap.hpp"
 #include "platform/game_folders.hpp"
 #include "platform/message_service.hpp"
@@ -19,12 +16,7 @@ ViewOutcome viewReplacementPackage(const std::string& packagePath)
     ViewOutcome outcome;
     platform::guardedVoid("frmView", "Form_Activate", [&] {
         glngErrLocation = 1000;
-        RecordLookup lookup;
-        {
-            PackageFile package;
-            gsLoadPackage(packagePath, package);
-            lookup = readReplacementRecord(package);
-        }
+        const RecordLookup lookup = readReplacementRecord(packagePath);
         if (lookup.count != 1) {
             platform::messages().message("CRITICAL ERROR", kPackageCorrupt, platform::MessageIcon::Critical);
             return;
@@ -39,17 +31,12 @@ ViewOutcome viewReplacementPackage(const std::string& packagePath)
         outcome.skinPackagePath = skinPath;
         PackageFile skin;
         gsLoadPackage(skinPath, skin);
-        std::vector<PackageResource> textures;
-        gflngGetPackageFilesOfType(skin, textures, {app::builder::types().texture});
         const std::string ddsPath = tempFile("ddstemp.dds");
         const std::string bmpPath = tempFile("bmptemp.bmp");
         // A bitmap left by an earlier preview must never stand in for this skin.
         gsKillFile(ddsPath);
         gsKillFile(bmpPath);
-        // Textures are expanded in turn, only until one can be shown.
-        if (core::resources::exportTexturePreview(
-                textures.size(), [&textures](std::size_t k) { return app::builder::expandedBody(textures[k]); }, ddsPath,
-                bmpPath))
+        if (app::builder::exportPackagePreview(skin, ddsPath, bmpPath))
             outcome.bitmapPath = bmpPath;
     });
     return outcome;
@@ -58,9 +45,7 @@ ViewOutcome viewReplacementPackage(const std::string& packagePath)
 PackageDetails replacementPackageDetails(const std::string& packagePath)
 {
     PackageDetails details;
-    PackageFile package;
-    gsLoadPackage(packagePath, package);
-    const RecordLookup lookup = readReplacementRecord(package);
+    const RecordLookup lookup = readReplacementRecord(packagePath);
     if (lookup.count != 1) {
         details.corrupt = true;
         platform::messages().message("ERROR", kPackageCorrupt, platform::MessageIcon::Critical);

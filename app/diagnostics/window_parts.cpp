@@ -36,4 +36,12 @@ QHBoxLayout* exitRow(QPushButton* exitButton)
     return row;
 }
 
+QLineEdit* readOnlyBox(const char* objectName, QWidget* parent)
+{
+    auto* box = new QLineEdit(parent);
+    box->setObjectName(QLatin1String(objectName));
+    box->setReadOnly(true);
+    return box;
+}
+
 } // namespace app::diagnostics

@@ -1,10 +1,12 @@
 #pragma once
-// What the diagnostics windows share: a dialog that does its work once,
-// right after it first appears, and the buttons every window has.
+// What the diagnostics windows share, and the manage windows with them: a
+// dialog that does its work once, right after it first appears, and the
+// buttons and boxes every window has.
 #include <string>
 
 #include <QDialog>
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QPushButton>
 
 namespace app::diagnostics {
@@ -40,5 +42,7 @@ QPushButton* actionButton(const char* objectName, const char* caption, QWidget* 
 QPushButton* focusSink(QWidget* parent);
 /// The bottom row of a window: the Exit button at the right.
 QHBoxLayout* exitRow(QPushButton* exitButton);
+/// A box that shows text the user cannot edit.
+QLineEdit* readOnlyBox(const char* objectName, QWidget* parent);
 
 } // namespace app::diagnostics

@@ -11,7 +11,6 @@
 
 #include "app/builder/builder_pictures.hpp"
 #include "app/builder/npc_selector.hpp"
-#include "app/builder/window_support.hpp"
 #include "app/manage/frm_view_set_list.hpp"
 #include "app/manage/manage_logic.hpp"
 #include "app/shell/pictures.hpp"
@@ -25,8 +24,6 @@ constexpr const char* kModule = "frmCreateSet";
 // Where a marker sits in its cell.
 constexpr int kMarkerX = 29;
 constexpr int kMarkerY = 200;
-
-QString shown(const std::string& text) { return QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size())); }
 } // namespace
 
 frmCreateSet::frmCreateSet(platform::MessageService& messages, QWidget* parent)
@@ -39,40 +36,25 @@ frmCreateSet::frmCreateSet(platform::MessageService& messages, QWidget* parent)
     m_selector = new builder::NpcSelector(kModule, this);
     m_selector->setObjectName(QStringLiteral("npcSelector"));
     m_selector->setHookBeforeFirstSelection(true);
-    m_cmdNew = makeButton(QStringLiteral("New"), "cmdNew", this);
-    m_cmdLoad = makeButton(QStringLiteral("Load"), "cmdLoad", this);
-    m_cmdSave = makeButton(QStringLiteral("Save"), "cmdSave", this);
-    m_cmdViewList = makeButton(QStringLiteral("View Current Set List"), "cmdViewList", this);
-    m_cmdExit = makeButton(QStringLiteral("Exit"), "cmdExit", this);
+    m_cmdNew = actionButton("cmdNew", "New", this);
+    m_cmdLoad = actionButton("cmdLoad", "Load", this);
+    m_cmdSave = actionButton("cmdSave", "Save", this);
+    m_cmdViewList = actionButton("cmdViewList", "View Current Set List", this);
+    m_cmdExit = actionButton("cmdExit", "Exit", this);
     m_lstSavedPackages = makeList("lstSavedPackages", this);
     m_cmdInstall = makePictureButton(QStyle::SP_ArrowRight, QStringLiteral("Use Seleted Package In Set"), "cmdInstall", this);
     m_cmdDeleteSaved = makePictureButton(QStyle::SP_TrashIcon, QStringLiteral("Delete Selected"), "cmdDeleteSaved", this);
     m_cmdViewSaved = makePictureButton(QStyle::SP_FileDialogContentsView, QStringLiteral("View Selected"), "cmdViewSaved", this);
     m_fraCurrent = new QGroupBox(QStringLiteral("NPC Replacement Package For This Set"), this);
     m_fraCurrent->setObjectName(QStringLiteral("fraCurrent"));
-    m_txtPackageFilename = new QLineEdit(m_fraCurrent);
-    m_txtPackageFilename->setObjectName(QStringLiteral("txtPackageFilename"));
-    m_txtPackageFilename->setReadOnly(true);
-    m_cmdViewCurrent = makeButton(QStringLiteral("View"), "cmdViewCurrent", m_fraCurrent);
-    m_cmdDeleteCurrent = makeButton(QStringLiteral("Remove"), "cmdDeleteCurrent", m_fraCurrent);
-    m_cmdFocus = makeFocusSink(this);
+    m_txtPackageFilename = readOnlyBox("txtPackageFilename", m_fraCurrent);
+    m_cmdViewCurrent = actionButton("cmdViewCurrent", "View", m_fraCurrent);
+    m_cmdDeleteCurrent = actionButton("cmdDeleteCurrent", "Remove", m_fraCurrent);
+    m_cmdFocus = focusSink(this);
     m_selector->setFocusSink(m_cmdFocus);
 
-    auto* selected = new QHBoxLayout;
-    selected->addWidget(makeLabel("Selected NPC", "Label5", this));
-    selected->addWidget(m_selector->nameBox(), 1);
-    selected->addStretch(1);
-
-    auto* storedButtons = new QVBoxLayout;
-    for (QPushButton* b : {m_cmdInstall, m_cmdDeleteSaved, m_cmdViewSaved})
-        storedButtons->addWidget(b);
-    storedButtons->addStretch();
-    auto* storedRow = new QHBoxLayout;
-    storedRow->addWidget(m_lstSavedPackages, 1);
-    storedRow->addLayout(storedButtons);
-    auto* stored = new QVBoxLayout;
-    stored->addWidget(makeLabel("Saved NPC Replacements of This Type:", "Label1", this));
-    stored->addLayout(storedRow);
+    QHBoxLayout* selected = selectedNpcRow(*m_selector, this);
+    QVBoxLayout* stored = storedColumn(m_lstSavedPackages, {m_cmdInstall, m_cmdDeleteSaved, m_cmdViewSaved}, this);
 
     auto* current = new QVBoxLayout(m_fraCurrent);
     current->addWidget(makeLabel("Replacement Package Filename", "Label3", m_fraCurrent));
@@ -127,24 +109,14 @@ std::int32_t frmCreateSet::npcCode() const { return m_selector->npcCode(); }
 
 std::string& frmCreateSet::entry() { return m_set.cell(m_selector->edition(), m_selector->selectedSlot()); }
 
-void frmCreateSet::formActivate()
-{
-    platform::guardedVoid(kModule, "Form_Activate", [&] {
-        glngErrLocation = 1000;
-        if (!m_placed) {
-            m_placed = true;
-            builder::moveTopOnSmallScreen(*this);
-        }
-        m_selector->formActivate();
-    });
-}
+void frmCreateSet::formActivate() { activateSelectorWindow(kModule, *this, m_placed, *m_selector); }
 
 void frmCreateSet::msShowNPCdata()
 {
     platform::guardedVoid(kModule, "msShowNPCdata", [&] {
         glngErrLocation = 1000;
         fillList(*m_lstSavedPackages, storedPackages(npcCode()));
-        m_txtPackageFilename->setText(shown(entry()));
+        m_txtPackageFilename->setText(localText(entry()));
     });
 }
 
@@ -211,13 +183,7 @@ void frmCreateSet::cmdViewCurrent_Click()
 
 void frmCreateSet::cmdViewSaved_Click()
 {
-    platform::guardedVoid(kModule, "cmdViewSaved_Click", [&] {
-        glngErrLocation = 1000;
-        m_cmdFocus->setFocus();
-        const std::string selected = selectedText(*m_lstSavedPackages);
-        if (!selected.empty())
-            showPreview(this, storedPath(npcCode(), selected));
-    });
+    viewSelectedStored(kModule, *this, *m_cmdFocus, *m_lstSavedPackages, *m_selector);
 }
 
 void frmCreateSet::cmdDeleteSaved_Click()
@@ -302,13 +268,6 @@ void frmCreateSet::cmdViewList_Click()
     });
 }
 
-void frmCreateSet::cmdExit_Click()
-{
-    platform::guardedVoid(kModule, "cmdExit_Click", [&] {
-        glngErrLocation = 1000;
-        m_cmdFocus->setFocus();
-        accept();
-    });
-}
+void frmCreateSet::cmdExit_Click() { acceptExit(kModule, *this, *m_cmdFocus); }
 
 } // namespace app::manage

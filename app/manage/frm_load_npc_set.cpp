@@ -27,11 +27,11 @@ frmLoadNPCset::frmLoadNPCset(platform::MessageService& messages, QWidget* parent
     setWindowTitle(QStringLiteral("Install A Set of NPC Replacement Packages"));
     setModal(true);
     m_lstSetFiles = makeList("lstSetFiles", this);
-    m_cmdLoad = makeButton(QStringLiteral("Install"), "cmdLoad", this);
-    m_cmdView = makeButton(QStringLiteral("View"), "cmdView", this);
-    m_cmdDelete = makeButton(QStringLiteral("Delete"), "cmdDelete", this);
-    m_cmdExit = makeButton(QStringLiteral("Exit"), "cmdExit", this);
-    m_cmdFocus = makeFocusSink(this);
+    m_cmdLoad = actionButton("cmdLoad", "Install", this);
+    m_cmdView = actionButton("cmdView", "View", this);
+    m_cmdDelete = actionButton("cmdDelete", "Delete", this);
+    m_cmdExit = actionButton("cmdExit", "Exit", this);
+    m_cmdFocus = focusSink(this);
 
     auto* buttons = new QVBoxLayout;
     for (QPushButton* b : {m_cmdLoad, m_cmdView, m_cmdDelete})

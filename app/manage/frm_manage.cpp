@@ -11,7 +11,6 @@
 
 #include "app/builder/builder_pictures.hpp"
 #include "app/builder/npc_selector.hpp"
-#include "app/builder/window_support.hpp"
 #include "app/manage/manage_logic.hpp"
 #include "platform/error_trap.hpp"
 #include "platform/winfs.hpp"
@@ -20,16 +19,6 @@ namespace app::manage {
 
 namespace {
 constexpr const char* kModule = "frmManage";
-
-QLineEdit* readOnlyBox(const char* name, QWidget* parent)
-{
-    auto* box = new QLineEdit(parent);
-    box->setObjectName(QLatin1String(name));
-    box->setReadOnly(true);
-    return box;
-}
-
-QString shown(const std::string& text) { return QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size())); }
 } // namespace
 
 frmManage::frmManage(platform::MessageService& messages, QWidget* parent) : ToolDialog(parent), m_messages(messages)
@@ -51,27 +40,15 @@ frmManage::frmManage(platform::MessageService& messages, QWidget* parent) : Tool
     m_fraCurrent->setObjectName(QStringLiteral("fraCurrent"));
     m_txtSavedFilename = readOnlyBox("txtSavedFilename", m_fraCurrent);
     m_txtSkinPackage = readOnlyBox("txtSkinPackage", m_fraCurrent);
-    m_cmdViewCurrent = makeButton(QStringLiteral("View"), "cmdViewCurrent", m_fraCurrent);
-    m_cmdDeleteCurrent = makeButton(QStringLiteral("Remove"), "cmdDeleteCurrent", m_fraCurrent);
-    m_cmdExit = makeButton(QStringLiteral("Exit"), "cmdExit", this);
-    m_cmdFocus = makeFocusSink(this);
+    m_cmdViewCurrent = actionButton("cmdViewCurrent", "View", m_fraCurrent);
+    m_cmdDeleteCurrent = actionButton("cmdDeleteCurrent", "Remove", m_fraCurrent);
+    m_cmdExit = actionButton("cmdExit", "Exit", this);
+    m_cmdFocus = focusSink(this);
     m_selector->setFocusSink(m_cmdFocus);
 
-    auto* selected = new QHBoxLayout;
-    selected->addWidget(makeLabel("Selected NPC", "Label5", this));
-    selected->addWidget(m_selector->nameBox(), 1);
-    selected->addStretch(1);
-
-    auto* storedButtons = new QVBoxLayout;
-    for (QPushButton* b : {m_cmdInstall, m_cmdDeleteSaved, m_cmdViewSaved, m_cmdPackageDetails})
-        storedButtons->addWidget(b);
-    storedButtons->addStretch();
-    auto* storedRow = new QHBoxLayout;
-    storedRow->addWidget(m_lstSavedPackages, 1);
-    storedRow->addLayout(storedButtons);
-    auto* stored = new QVBoxLayout;
-    stored->addWidget(makeLabel("Saved NPC Replacements of This Type:", "Label1", this));
-    stored->addLayout(storedRow);
+    QHBoxLayout* selected = selectedNpcRow(*m_selector, this);
+    QVBoxLayout* stored =
+        storedColumn(m_lstSavedPackages, {m_cmdInstall, m_cmdDeleteSaved, m_cmdViewSaved, m_cmdPackageDetails}, this);
 
     auto* current = new QGridLayout(m_fraCurrent);
     current->addWidget(makeLabel("Saved NPC Replacement Package Filename", "Label3", m_fraCurrent), 0, 0, 1, 2);
@@ -86,16 +63,12 @@ frmManage::frmManage(platform::MessageService& messages, QWidget* parent) : Tool
     lower->addLayout(stored, 1);
     lower->addWidget(m_fraCurrent, 1);
 
-    auto* exitRow = new QHBoxLayout;
-    exitRow->addStretch();
-    exitRow->addWidget(m_cmdExit);
-
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(makeLabel("Select NPC To Manage:", "Label2", this));
     layout->addWidget(m_selector);
     layout->addLayout(selected);
     layout->addLayout(lower);
-    layout->addLayout(exitRow);
+    layout->addLayout(exitRow(m_cmdExit));
 
     connect(m_cmdInstall, &QPushButton::clicked, this, &frmManage::cmdInstall_Click);
     connect(m_cmdDeleteSaved, &QPushButton::clicked, this, &frmManage::cmdDeleteSaved_Click);
@@ -114,17 +87,7 @@ frmManage::frmManage(platform::MessageService& messages, QWidget* parent) : Tool
 
 std::int32_t frmManage::npcCode() const { return m_selector->npcCode(); }
 
-void frmManage::formActivate()
-{
-    platform::guardedVoid(kModule, "Form_Activate", [&] {
-        glngErrLocation = 1000;
-        if (!m_placed) {
-            m_placed = true;
-            builder::moveTopOnSmallScreen(*this);
-        }
-        m_selector->formActivate();
-    });
-}
+void frmManage::formActivate() { activateSelectorWindow(kModule, *this, m_placed, *m_selector); }
 
 void frmManage::msShowNPCdata()
 {
@@ -132,8 +95,8 @@ void frmManage::msShowNPCdata()
         glngErrLocation = 1000;
         const NpcManageData data = readNpcData(npcCode(), m_messages);
         fillList(*m_lstSavedPackages, data.storedPackages);
-        m_txtSavedFilename->setText(shown(data.savedFilename));
-        m_txtSkinPackage->setText(shown(data.skinPackage));
+        m_txtSavedFilename->setText(localText(data.savedFilename));
+        m_txtSkinPackage->setText(localText(data.skinPackage));
     });
 }
 
@@ -163,13 +126,7 @@ void frmManage::cmdDeleteSaved_Click()
 
 void frmManage::cmdViewSaved_Click()
 {
-    platform::guardedVoid(kModule, "cmdViewSaved_Click", [&] {
-        glngErrLocation = 1000;
-        m_cmdFocus->setFocus();
-        const std::string selected = selectedText(*m_lstSavedPackages);
-        if (!selected.empty())
-            showPreview(this, storedPath(npcCode(), selected));
-    });
+    viewSelectedStored(kModule, *this, *m_cmdFocus, *m_lstSavedPackages, *m_selector);
 }
 
 void frmManage::cmdPackageDetails_Click()
@@ -201,13 +158,6 @@ void frmManage::cmdDeleteCurrent_Click()
     });
 }
 
-void frmManage::cmdExit_Click()
-{
-    platform::guardedVoid(kModule, "cmdExit_Click", [&] {
-        glngErrLocation = 1000;
-        m_cmdFocus->setFocus();
-        accept();
-    });
-}
+void frmManage::cmdExit_Click() { acceptExit(kModule, *this, *m_cmdFocus); }
 
 } // namespace app::manage

@@ -1,10 +1,8 @@
 #include "app/manage/frm_replace.hpp"
 
 #include <QCloseEvent>
-#include <QHBoxLayout>
 #include <QListWidget>
 #include <QPushButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include "app/builder/window_support.hpp"
@@ -14,32 +12,21 @@
 
 namespace app::manage {
 
-frmReplace::frmReplace(platform::MessageService& messages, QWidget* parent) : QDialog(parent), m_messages(messages)
+frmReplace::frmReplace(platform::MessageService& messages, QWidget* parent)
+    : ActivatedDialog(parent), m_messages(messages)
 {
     setObjectName(QStringLiteral("frmReplace"));
     setWindowTitle(QStringLiteral("NPC Set Replacement Report"));
-    setModal(true);
     m_lstReplace = makeList("lstReplace", this);
-    m_cmdOK = makeButton(QStringLiteral("OK"), "cmdOK", this);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(m_cmdOK);
+    m_cmdOK = actionButton("cmdOK", "OK", this);
+    // Shown once the report is complete; the report itself starts once the
+    // window is on screen, so it can be watched growing.
+    m_cmdOK->setVisible(false);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_lstReplace, 1);
-    layout->addLayout(buttons);
+    layout->addLayout(exitRow(m_cmdOK));
     resize(520, 320);
     connect(m_cmdOK, &QPushButton::clicked, this, &frmReplace::cmdOK_Click);
-}
-
-void frmReplace::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    if (m_started)
-        return;
-    m_started = true;
-    m_cmdOK->setVisible(false);
-    // Once the window is on screen, so the report can be watched growing.
-    QTimer::singleShot(0, this, &frmReplace::Form_Activate);
 }
 
 void frmReplace::Form_Activate()
@@ -49,8 +36,7 @@ void frmReplace::Form_Activate()
         repaint();
         const builder::Hourglass hourglass;
         installSetFile(m_selectedFileName, m_messages, [this](const SetInstallLine& line) {
-            m_lstReplace->addItem(QString::fromLocal8Bit(line.reportLine.data(),
-                                                         static_cast<qsizetype>(line.reportLine.size())));
+            m_lstReplace->addItem(localText(line.reportLine));
             m_lstReplace->repaint();
         });
     });

@@ -4,8 +4,7 @@
 // the window cannot be closed before.
 #include <string>
 
-#include <QDialog>
-
+#include "app/diagnostics/window_parts.hpp"
 #include "platform/message_service.hpp"
 
 class QListWidget;
@@ -13,7 +12,7 @@ class QPushButton;
 
 namespace app::manage {
 
-class frmReplace : public QDialog {
+class frmReplace : public diagnostics::ActivatedDialog {
     Q_OBJECT
 public:
     explicit frmReplace(platform::MessageService& messages, QWidget* parent = nullptr);
@@ -28,20 +27,17 @@ public slots:
     void reject() override;
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    void Form_Activate() override;
     void closeEvent(QCloseEvent* event) override;
 
 private slots:
     void cmdOK_Click();
 
 private:
-    void Form_Activate();
-
     platform::MessageService& m_messages;
     std::string m_selectedFileName;
     QListWidget* m_lstReplace = nullptr;
     QPushButton* m_cmdOK = nullptr;
-    bool m_started = false;
     bool m_finished = false;
 };
 

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "app/manage/manage_logic.hpp"
+#include "app/manage/manage_widgets.hpp"
 #include "app/manage/mod_flex_support.hpp"
 #include "app/manage/set_list_rows.hpp"
 #include "app/shell/pictures.hpp"
@@ -31,14 +32,14 @@ QIcon markPicture(bool marked)
 
 QTableWidgetItem* cellItem(const std::string& text)
 {
-    auto* item = new QTableWidgetItem(QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size())));
+    auto* item = new QTableWidgetItem(localText(text));
     item->setFlags(Qt::ItemIsEnabled);
     item->setData(Qt::UserRole + 2, QByteArray(text.data(), static_cast<qsizetype>(text.size())));
     return item;
 }
 } // namespace
 
-frmViewSetList::frmViewSetList(QWidget* parent) : ToolDialog(parent)
+frmViewSetList::frmViewSetList(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmViewSetList"));
     setWindowTitle(QStringLiteral("NPC Replacement List For This Set"));
@@ -56,10 +57,10 @@ frmViewSetList::frmViewSetList(QWidget* parent) : ToolDialog(parent)
         m_optShow[static_cast<std::size_t>(i)]->setObjectName(QStringLiteral("optShow%1").arg(i));
         connect(m_optShow[static_cast<std::size_t>(i)], &QRadioButton::clicked, this, [this, i] { optShow_Click(i); });
     }
-    m_cmdSelect = makeButton(QStringLiteral("Select"), "cmdSelect", this);
-    m_cmdViewCurrent = makeButton(QStringLiteral("View"), "cmdViewCurrent", this);
-    m_cmdExit = makeButton(QStringLiteral("Exit"), "cmdExit", this);
-    m_cmdFocus = makeFocusSink(this);
+    m_cmdSelect = actionButton("cmdSelect", "Select", this);
+    m_cmdViewCurrent = actionButton("cmdViewCurrent", "View", this);
+    m_cmdExit = actionButton("cmdExit", "Exit", this);
+    m_cmdFocus = focusSink(this);
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(m_cmdSelect);
@@ -94,7 +95,7 @@ void frmViewSetList::showEvent(QShowEvent* event)
         m_loaded = true;
         Form_Load();
     }
-    ToolDialog::showEvent(event);
+    QDialog::showEvent(event);
 }
 
 void frmViewSetList::Form_Load()
@@ -139,7 +140,6 @@ void frmViewSetList::msFillGrid(bool assignedOnly, const char* procedure)
             m_flxNPClist->setItem(at, 2, cellItem(row.fileName));
         }
         m_flxNPClist->setUpdatesEnabled(true);
-        m_filling = false;
     });
     m_filling = false;
 }

@@ -6,15 +6,17 @@
 #include <cstdint>
 #include <functional>
 
-#include "app/manage/manage_widgets.hpp"
+#include <QDialog>
+
 #include "app/manage/npc_set.hpp"
 
+class QPushButton;
 class QRadioButton;
 class QTableWidget;
 
 namespace app::manage {
 
-class frmViewSetList : public ToolDialog {
+class frmViewSetList : public QDialog {
     Q_OBJECT
 public:
     explicit frmViewSetList(QWidget* parent = nullptr);
@@ -35,7 +37,6 @@ public:
     int markedRow() const;
 
 protected:
-    void formActivate() override {}
     void showEvent(QShowEvent* event) override;
 
 private slots:

@@ -8,6 +8,7 @@
 
 #include "app/diagnostics/failure_capture.hpp"
 #include "app/diagnostics/replacement_reading.hpp"
+#include "app/diagnostics/viewer_logic.hpp"
 #include "app/manage/npc_set.hpp"
 #include "core/catalogue/npc_paths.hpp"
 #include "core/package/package.hpp"
@@ -73,7 +74,7 @@ NpcManageData readNpcData(std::int32_t npcCode, platform::MessageService& messag
     if (!record) {
         data.installed = InstalledKind::Corrupt;
         data.savedFilename = kCorruptText;
-        messages.message("ERROR", "Package file corrupt!!!", platform::MessageIcon::Critical);
+        messages.message("ERROR", diagnostics::kPackageCorrupt, platform::MessageIcon::Critical);
         return data;
     }
     data.installed = InstalledKind::Sound;

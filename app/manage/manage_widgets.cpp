@@ -1,22 +1,23 @@
 #include "app/manage/manage_widgets.hpp"
 
+#include "app/builder/npc_selector.hpp"
+#include "app/builder/window_support.hpp"
 #include "app/diagnostics/frm_rep_pack_details.hpp"
 #include "app/diagnostics/frm_view.hpp"
+#include "app/manage/manage_logic.hpp"
+#include "platform/error_trap.hpp"
 
 #include <QApplication>
 #include <QEvent>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 namespace app::manage {
 
 namespace {
-struct Viewers {
-    PackageViewer preview;
-    PackageViewer details;
-};
-
 template <class Viewer>
 void showViewer(QWidget* owner, const std::string& path)
 {
@@ -25,9 +26,15 @@ void showViewer(QWidget* owner, const std::string& path)
     viewer.exec();
 }
 
+/// The viewers in use; never empty functions.
+struct Viewers {
+    PackageViewer preview = &showViewer<diagnostics::frmView>;
+    PackageViewer details = &showViewer<diagnostics::frmRepPackDetails>;
+};
+
 Viewers& viewers()
 {
-    static Viewers registered{&showViewer<diagnostics::frmView>, &showViewer<diagnostics::frmRepPackDetails>};
+    static Viewers registered;
     return registered;
 }
 } // namespace
@@ -45,29 +52,14 @@ bool ToolDialog::event(QEvent* event)
     return QDialog::event(event);
 }
 
-QPushButton* makeButton(const QString& caption, const char* name, QWidget* parent)
-{
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(QLatin1String(name));
-    button->setAutoDefault(false);
-    return button;
-}
-
 QPushButton* makePictureButton(QStyle::StandardPixmap picture, const QString& tooltip, const char* name,
                                QWidget* parent)
 {
-    QPushButton* button = makeButton({}, name, parent);
+    QPushButton* button = actionButton(name, "", parent);
     button->setIcon(QApplication::style()->standardIcon(picture));
     button->setIconSize(QSize(24, 24));
     button->setToolTip(tooltip);
     return button;
-}
-
-QPushButton* makeFocusSink(QWidget* parent)
-{
-    QPushButton* sink = makeButton(QStringLiteral("Focus"), "cmdFocus", parent);
-    sink->setGeometry(-200, -200, 10, 10);
-    return sink;
 }
 
 QLabel* makeLabel(const char* text, const char* name, QWidget* parent)
@@ -93,34 +85,88 @@ std::string selectedText(const QListWidget& list)
     return item->data(Qt::UserRole).toByteArray().toStdString();
 }
 
+QString localText(const std::string& text)
+{
+    return QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size()));
+}
+
 void fillList(QListWidget& list, const std::vector<std::string>& names)
 {
     list.clear();
     // The name's own bytes ride along, so a name the locale cannot show
     // exactly still names the right file.
     for (const std::string& name : names) {
-        auto* item = new QListWidgetItem(QString::fromLocal8Bit(name.data(), static_cast<qsizetype>(name.size())));
+        auto* item = new QListWidgetItem(localText(name));
         item->setData(Qt::UserRole, QByteArray(name.data(), static_cast<qsizetype>(name.size())));
         list.addItem(item);
     }
 }
 
+QHBoxLayout* selectedNpcRow(builder::NpcSelector& selector, QWidget* parent)
+{
+    auto* row = new QHBoxLayout;
+    row->addWidget(makeLabel("Selected NPC", "Label5", parent));
+    row->addWidget(selector.nameBox(), 1);
+    row->addStretch(1);
+    return row;
+}
+
+QVBoxLayout* storedColumn(QListWidget* list, std::initializer_list<QPushButton*> buttons, QWidget* parent)
+{
+    auto* storedButtons = new QVBoxLayout;
+    for (QPushButton* b : buttons)
+        storedButtons->addWidget(b);
+    storedButtons->addStretch();
+    auto* storedRow = new QHBoxLayout;
+    storedRow->addWidget(list, 1);
+    storedRow->addLayout(storedButtons);
+    auto* stored = new QVBoxLayout;
+    stored->addWidget(makeLabel("Saved NPC Replacements of This Type:", "Label1", parent));
+    stored->addLayout(storedRow);
+    return stored;
+}
+
+void activateSelectorWindow(const char* module, QDialog& window, bool& placed, builder::NpcSelector& selector)
+{
+    platform::guardedVoid(module, "Form_Activate", [&] {
+        glngErrLocation = 1000;
+        if (!placed) {
+            placed = true;
+            builder::moveTopOnSmallScreen(window);
+        }
+        selector.formActivate();
+    });
+}
+
+void viewSelectedStored(const char* module, QDialog& window, QPushButton& focus, const QListWidget& list,
+                        const builder::NpcSelector& selector)
+{
+    platform::guardedVoid(module, "cmdViewSaved_Click", [&] {
+        glngErrLocation = 1000;
+        focus.setFocus();
+        const std::string selected = selectedText(list);
+        if (!selected.empty())
+            showPreview(&window, storedPath(selector.npcCode(), selected));
+    });
+}
+
+void acceptExit(const char* module, QDialog& window, QPushButton& focus)
+{
+    platform::guardedVoid(module, "cmdExit_Click", [&] {
+        glngErrLocation = 1000;
+        focus.setFocus();
+        window.accept();
+    });
+}
+
 void setPackageViewers(PackageViewer preview, PackageViewer details)
 {
-    viewers() = {preview ? std::move(preview) : &showViewer<diagnostics::frmView>,
-                 details ? std::move(details) : &showViewer<diagnostics::frmRepPackDetails>};
+    const Viewers real;
+    viewers() = {preview ? std::move(preview) : real.preview, details ? std::move(details) : real.details};
 }
 
-void showPreview(QWidget* owner, const std::string& path)
-{
-    if (viewers().preview)
-        viewers().preview(owner, path);
-}
+void showPreview(QWidget* owner, const std::string& path) { viewers().preview(owner, path); }
 
-void showDetails(QWidget* owner, const std::string& path)
-{
-    if (viewers().details)
-        viewers().details(owner, path);
-}
+void showDetails(QWidget* owner, const std::string& path) { viewers().details(owner, path); }
 
 } // namespace app::manage

@@ -1,20 +1,35 @@
 #pragma once
 // What the manage and set windows share: a tool dialog whose Form_Activate
-// runs on every activation, plain and picture buttons that never become the
-// default button, the focus sink outside the visible area, and the package
-// viewers they open.
+// runs on every activation, picture buttons that never become the default
+// button, the selected NPC and stored package parts of the two windows over
+// the NPC selector, and the package viewers they open. Plain buttons, the
+// focus sink, read-only boxes and the exit row are the diagnostics windows'.
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
 #include <QDialog>
 #include <QStyle>
 
+#include "app/diagnostics/window_parts.hpp"
+
+class QHBoxLayout;
 class QLabel;
 class QListWidget;
 class QPushButton;
+class QVBoxLayout;
+
+namespace app::builder {
+class NpcSelector;
+}
 
 namespace app::manage {
+
+using diagnostics::actionButton;
+using diagnostics::exitRow;
+using diagnostics::focusSink;
+using diagnostics::readOnlyBox;
 
 /// A modal tool window; formActivate() runs when it is shown and each time
 /// it comes back to the front.
@@ -29,19 +44,32 @@ protected:
     bool event(QEvent* event) override;
 };
 
-QPushButton* makeButton(const QString& caption, const char* name, QWidget* parent);
 /// A picture button with a tooltip; the picture is one of the style's icons.
 QPushButton* makePictureButton(QStyle::StandardPixmap picture, const QString& tooltip, const char* name,
                                QWidget* parent);
-/// cmdFocus, placed outside the visible area.
-QPushButton* makeFocusSink(QWidget* parent);
 QLabel* makeLabel(const char* text, const char* name, QWidget* parent);
 /// An unsorted list box.
 QListWidget* makeList(const char* name, QWidget* parent);
 /// The selected entry's text, or empty text when none is selected.
 std::string selectedText(const QListWidget& list);
+/// Text in the system's own encoding (file names, set entries) as shown.
+QString localText(const std::string& text);
 /// Fills a list box with names, in order.
 void fillList(QListWidget& list, const std::vector<std::string>& names);
+
+/// The row under the selector strip: "Selected NPC" and the NPC's name.
+QHBoxLayout* selectedNpcRow(builder::NpcSelector& selector, QWidget* parent);
+/// The stored packages of the selected NPC: the heading over the list and
+/// the buttons beside it, top down.
+QVBoxLayout* storedColumn(QListWidget* list, std::initializer_list<QPushButton*> buttons, QWidget* parent);
+/// Form_Activate of a window over the selector: moved up on a small screen
+/// when first shown, then the selector's own activation.
+void activateSelectorWindow(const char* module, QDialog& window, bool& placed, builder::NpcSelector& selector);
+/// cmdViewSaved_Click: the preview of the stored package selected in list.
+void viewSelectedStored(const char* module, QDialog& window, QPushButton& focus, const QListWidget& list,
+                        const builder::NpcSelector& selector);
+/// cmdExit_Click: closes the window as accepted.
+void acceptExit(const char* module, QDialog& window, QPushButton& focus);
 
 /// The preview (frmView) and details (frmRepPackDetails) windows, shown
 /// modally over owner for the package at a full path. Tests put their own in

@@ -1,7 +1,6 @@
 #include "app/manage/npc_set.hpp"
 
-#include <fstream>
-
+#include "app/builder/builder_files.hpp"
 #include "platform/ascii_case.hpp"
 #include "platform/error_trap.hpp"
 #include "platform/program_folder.hpp"
@@ -15,11 +14,6 @@ constexpr std::int64_t kLargestCode = 2147483647;
 constexpr const char* kExtension = ".npcset";
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
-[[noreturn]] void outsideTable()
-{
-    platform::throwRunError(platform::kSubscriptOutOfRange, "Subscript out of range");
-}
 
 /// The lenient number of a code text, rounded half to even. Works on the
 /// digits themselves, so no decimal fraction is ever misread by a float.
@@ -112,17 +106,7 @@ SetLine parseSetLine(const std::string& line)
     return SetLine{lenientCode(line.substr(0, equals)), line.substr(equals + 1)};
 }
 
-CellAddress locateNpcCode(std::int32_t npcCode)
-{
-    // Floor division: -1 is edition -1, slot 99, and so outside the table.
-    std::int32_t edition = npcCode / 100;
-    if (npcCode < 0 && npcCode % 100 != 0)
-        --edition;
-    const std::int32_t slot = npcCode - 100 * edition;
-    if (edition < 0 || edition >= kEditionCount || slot < 0 || slot >= kSlotCount)
-        outsideTable();
-    return CellAddress{edition, slot};
-}
+CellAddress locateNpcCode(std::int32_t npcCode) { return core::catalogue::npcCell(npcCode); }
 
 void forEachTextLine(const std::string& bytes, const std::function<void(const std::string&)>& onLine)
 {
@@ -163,13 +147,7 @@ std::string setFileText(const NpcSetTable& table)
 
 void writeSetFile(const std::string& path, const NpcSetTable& table)
 {
-    const std::string text = setFileText(table);
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (out)
-        out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    out.close();
-    if (!out)
-        platform::throwRunError(platform::kPathFileAccess, "Path/File access error: " + path);
+    app::builder::writeWholeFile(path, setFileText(table));
 }
 
 std::string withSetExtension(const std::string& path)

@@ -37,10 +37,7 @@ struct SetLine {
     std::string fileName;
 };
 
-struct CellAddress {
-    int edition = 0;
-    int slot = 0;
-};
+using CellAddress = core::catalogue::NpcCell;
 
 /// The line rule: code text before the first "=", file name after it,
 /// unchanged. The code is read leniently (leading blanks, the longest decimal

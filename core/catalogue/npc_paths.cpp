@@ -19,15 +19,9 @@ constexpr const char* kCrLf = "\r\n";
 // The NPC's display name with spaces turned to "_"; throws outside the table.
 std::string underscoredName(std::int32_t npcCode)
 {
-    // Floor division, so negative codes fall outside the table as well.
-    std::int32_t edition = npcCode / 100;
-    if (npcCode < 0 && npcCode % 100 != 0)
-        --edition;
-    const std::int32_t slot = npcCode - 100 * edition;
-    if (edition < 0 || edition >= kEditionCount || slot < 0 || slot >= kSlotCount)
-        platform::throwRunError(platform::kSubscriptOutOfRange, "Subscript out of range");
+    const core::catalogue::NpcCell cell = core::catalogue::npcCell(npcCode);
     core::catalogue::loadCatalogue();
-    std::string name = gstrNPCnames[static_cast<std::size_t>(edition)][static_cast<std::size_t>(slot)];
+    std::string name = gstrNPCnames[static_cast<std::size_t>(cell.edition)][static_cast<std::size_t>(cell.slot)];
     for (char& c : name)
         if (c == ' ')
             c = '_';

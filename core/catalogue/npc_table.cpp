@@ -89,6 +89,17 @@ std::string npcName(std::int32_t npcCode)
     return npc ? npc->name : std::string();
 }
 
+NpcCell npcCell(std::int32_t npcCode)
+{
+    std::int32_t edition = npcCode / 100;
+    if (npcCode < 0 && npcCode % 100 != 0)
+        --edition;
+    const std::int32_t slot = npcCode - 100 * edition;
+    if (edition < 0 || edition >= kEditionCount || slot < 0 || slot >= kSlotCount)
+        platform::throwRunError(platform::kSubscriptOutOfRange, "Subscript out of range");
+    return NpcCell{edition, slot};
+}
+
 const std::vector<std::int32_t>& allNpcCodes()
 {
     static const std::vector<std::int32_t> codes = [] {

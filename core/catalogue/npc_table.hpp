@@ -33,4 +33,13 @@ void loadCatalogue();
 std::string npcName(std::int32_t npcCode);
 /// All 49 valid codes in ascending order.
 const std::vector<std::int32_t>& allNpcCodes();
+
+/// Where an NPC code sits in the 6 x 51 tables.
+struct NpcCell {
+    int edition = 0;
+    int slot = 0;
+};
+/// Edition = code / 100 rounded down (so -1 is edition -1, slot 99), slot =
+/// the rest; throws RunError "Subscript out of range" outside the tables.
+NpcCell npcCell(std::int32_t npcCode);
 }

@@ -24,6 +24,10 @@ std::string replacementPackage(const ReplacementContents& contents);
 /// A package of another tool: one resource per key given as four hex ids.
 std::string otherToolPackage(const std::vector<std::vector<std::string>>& keys);
 
+/// Keys of the catalogue: the female maid (0) and male maid (1) meshes.
+inline const std::vector<std::string> kFemaleMaidMesh{"AC4F8687", "1C0532FA", "FF162BF9", "3EA92511"};
+inline const std::vector<std::string> kMaleMaidMesh{"AC4F8687", "1C0532FA", "FF6A9CF5", "1CAD3BC1"};
+
 class DiagnosticsTest : public builder_test::BuilderTest {
 protected:
     std::string savedSims() const { return dataPath + "/SavedSims"; }

@@ -2,6 +2,9 @@
 // Small DXT images and a 24-bit bitmap reader for the image tests.
 #include <cstdint>
 #include <string>
+#include <vector>
+
+#include "core/resources/texture.hpp"
 
 namespace image_test {
 
@@ -60,5 +63,28 @@ inline Rgb bitmapPixel(const std::string& bmp, std::uint32_t x, std::uint32_t y)
 
 inline constexpr Rgb kRed{255, 0, 0};
 inline constexpr Rgb kBlue{0, 0, 255};
+
+/// One 8 x 8 picture, red over blue, in one texture format.
+struct RedOverBlue {
+    const char* what;
+    std::int32_t format;
+    std::string image;  // the full-size level's data
+};
+
+/// The picture in every format the preview shows: raw 32-bit, DXT1, 3 and 5.
+inline std::vector<RedOverBlue> redOverBlueInEveryFormat()
+{
+    using namespace core::resources;
+    std::string raw;
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            raw += y < 4 ? std::string("\x00\x00\xFF\xFF", 4) : std::string("\xFF\x00\x00\xFF", 4);
+    return {
+        {"raw", kTextureRaw32, raw},
+        {"DXT1", kTextureDxt1, dxtImage("DXT1", 2, 2, kRed565, kBlue565)},
+        {"DXT3", kTextureDxt3, dxtImage("DXT3", 2, 2, kRed565, kBlue565)},
+        {"DXT5", kTextureDxt5, dxtImage("DXT5", 2, 2, kRed565, kBlue565)},
+    };
+}
 
 } // namespace image_test

@@ -24,11 +24,10 @@ namespace {
 using app::diagnostics::frmIntegrity;
 using app::diagnostics::frmUnknown;
 using app::shell::ToolButton;
+using diagnostics_test::kFemaleMaidMesh;
+using diagnostics_test::kMaleMaidMesh;
 using diagnostics_test::otherToolPackage;
 using diagnostics_test::ReplacementContents;
-
-const std::vector<std::string> kFemaleMaidMesh{"AC4F8687", "1C0532FA", "FF162BF9", "3EA92511"};
-const std::vector<std::string> kMaleMaidMesh{"AC4F8687", "1C0532FA", "FF6A9CF5", "1CAD3BC1"};
 
 void click(QWidget& window, const char* button)
 {

@@ -55,27 +55,12 @@ TEST_F(ViewerWindowTest, previewDrawsTheSkinTextureStretched)
 
 TEST_F(ViewerWindowTest, previewIsUprightWithItsColoursInEveryFormat)
 {
-    using namespace core::resources;
-    using namespace image_test;
-    std::string raw;
-    for (int y = 0; y < 8; ++y)
-        for (int x = 0; x < 8; ++x)
-            raw += y < 4 ? std::string("\x00\x00\xFF\xFF", 4) : std::string("\xFF\x00\x00\xFF", 4);
-    const struct {
-        const char* what;
-        std::int32_t format;
-        std::string image;
-    } cases[] = {
-        {"raw", kTextureRaw32, raw},
-        {"DXT1", kTextureDxt1, dxtImage("DXT1", 2, 2, kRed565, kBlue565)},
-        {"DXT3", kTextureDxt3, dxtImage("DXT3", 2, 2, kRed565, kBlue565)},
-        {"DXT5", kTextureDxt5, dxtImage("DXT5", 2, 2, kRed565, kBlue565)},
-    };
     const std::string package = install("Gladewick_Female_Maid.package");
-    for (const auto& c : cases) {
+    for (const auto& c : image_test::redOverBlueInEveryFormat()) {
         SCOPED_TRACE(c.what);
         test_support::PackageBuilder skin;
-        skin.add("1C4A276C", "7FEFFF43", "00000100", writeTextureResource("t", 8, 8, c.format, 1, {{{0, c.image, ""}}}));
+        skin.add("1C4A276C", "7FEFFF43", "00000100",
+                 core::resources::writeTextureResource("t", 8, 8, c.format, 1, {{{0, c.image, ""}}}));
         skin.writeTo(downloads() + "/maid.package");
         frmView view;
         openOn(view, package);

@@ -158,25 +158,12 @@ TEST(TexturePreview, EveryPreviewableFormatGivesAnUprightBitmap)
 {
     test_support::TempDir dir;
     const std::string dds = dir.file("p.dds"), bmp = dir.file("p.bmp");
-    std::string raw;
-    for (int y = 0; y < 8; ++y)
-        for (int x = 0; x < 8; ++x)
-            raw += y < 4 ? std::string("\x00\x00\xFF\xFF", 4) : std::string("\xFF\x00\x00\xFF", 4);
-    const struct {
-        const char* what;
-        std::int32_t format;
-        std::string top;
-    } cases[] = {
-        {"raw", kTextureRaw32, raw},
-        {"DXT1", kTextureDxt1, dxtImage("DXT1", 2, 2, kRed565, kBlue565)},
-        {"DXT3", kTextureDxt3, dxtImage("DXT3", 2, 2, kRed565, kBlue565)},
-        {"DXT5", kTextureDxt5, dxtImage("DXT5", 2, 2, kRed565, kBlue565)},
-    };
-    for (const auto& c : cases) {
+    for (const auto& c : redOverBlueInEveryFormat()) {
         SCOPED_TRACE(c.what);
         // Stored smallest first: a 4 x 4 level of the wrong colour, then the full 8 x 8 one.
-        const std::string small = c.format == kTextureRaw32 ? std::string(64, '\0') : std::string(c.top.size() / 4, '\0');
-        const std::string body = writeTextureResource("t", 8, 8, c.format, 2, {{{0, small, ""}, {0, c.top, ""}}});
+        const std::string small =
+            c.format == kTextureRaw32 ? std::string(64, '\0') : std::string(c.image.size() / 4, '\0');
+        const std::string body = writeTextureResource("t", 8, 8, c.format, 2, {{{0, small, ""}, {0, c.image, ""}}});
         ASSERT_TRUE(exportTexturePreview({body}, dds, bmp));
         const std::string out = readFile(bmp);
         EXPECT_EQ(fileLong(out, 18), 8u);
