@@ -11,12 +11,12 @@ namespace {
 using app::diagnostics::OverrideKind;
 using app::diagnostics::searchUnknownReplacements;
 using app::diagnostics::UnknownSearchResult;
+using diagnostics_test::kFemaleMaidMesh;
+using diagnostics_test::kMaleMaidMesh;
 using diagnostics_test::otherToolPackage;
 
-// Keys of the catalogue: the female maid (0) and male maid (1) meshes and materials.
-const std::vector<std::string> kFemaleMaidMesh{"AC4F8687", "1C0532FA", "FF162BF9", "3EA92511"};
+// The female maid's material (catalogue NPC 0), and a mesh no NPC has.
 const std::vector<std::string> kFemaleMaidMaterial{"49596978", "1C0532FA", "FFEDF30B", "51FB5DBE"};
-const std::vector<std::string> kMaleMaidMesh{"AC4F8687", "1C0532FA", "FF6A9CF5", "1CAD3BC1"};
 const std::vector<std::string> kOtherMesh{"AC4F8687", "1C0532FA", "12345678", "00000001"};
 
 class UnknownSearchTest : public diagnostics_test::DiagnosticsTest {
