@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/install-deps.sh
-cmake -S . -B build >/dev/null
+./scripts/configure-build.sh build >/dev/null
 cmake --build build -j"$(nproc)" --target gladewick gladewick-cli
 demo=${DEMO_DIR:-$PWD/build/demo-prefix}
 export XDG_DATA_HOME=${XDG_DATA_HOME:-$PWD/build/demo-data}
