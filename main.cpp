@@ -1,10 +1,12 @@
 // gladewick: answers --help/--version, or registers the tool windows with the
-// main window, then runs the start-up window (which installs the error trap
-// and the message service).
+// main window and the opener of a package named on the command line, then
+// runs the start-up window (which installs the error trap and the message
+// service).
 #include <iostream>
 
 #include "app/builder/frm_create_npc_package.hpp"
 #include "app/diagnostics/diagnostics_tools.hpp"
+#include "app/diagnostics/package_opener.hpp"
 #include "app/manage/frm_create_set.hpp"
 #include "app/manage/frm_load_npc_set.hpp"
 #include "app/manage/frm_manage.hpp"
@@ -38,5 +40,6 @@ int main(int argc, char** argv)
     registerTool<frmCreateSet>(app::shell::ToolButton::CreateSet);
     registerTool<frmLoadNPCset>(app::shell::ToolButton::InstallSet);
     app::diagnostics::registerDiagnosticsTools();
+    app::diagnostics::registerPackageOpener();
     return app::shell::runApplication(argc, argv);
 }

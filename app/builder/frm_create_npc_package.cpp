@@ -215,14 +215,18 @@ void frmCreateNPCpackage::cmdOpenSkinFile_Click()
             picker.exec();
             m_selectedFileName = picker.selectedFileName();
         }
-        if (m_selectedFileName.empty())
-            return;
-        m_txtTexturePackage->setText(QString::fromStdString(m_selectedFileName));
-        repaint();
-        m_resolver.setReloadVisible(false);
-        m_cmdReload->setVisible(false);
-        msOpenSkinFile(m_selectedFileName);
+        if (!m_selectedFileName.empty())
+            chooseSkin(m_selectedFileName);
     });
+}
+
+void frmCreateNPCpackage::chooseSkin(const std::string& path)
+{
+    m_txtTexturePackage->setText(QString::fromStdString(path));
+    repaint();
+    m_resolver.setReloadVisible(false);
+    m_cmdReload->setVisible(false);
+    msOpenSkinFile(path);
 }
 
 void frmCreateNPCpackage::cmdReload_Click()

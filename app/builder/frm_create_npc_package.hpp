@@ -24,6 +24,10 @@ public:
 
     NpcSelector& selector() const { return *m_selector; }
 
+    /// Takes path as the chosen skin, as if the skin picker had returned it,
+    /// and resolves it; the NPC may still be picked after.
+    void chooseSkin(const std::string& path);
+
 protected:
     void showEvent(QShowEvent* event) override;
     bool event(QEvent* event) override;

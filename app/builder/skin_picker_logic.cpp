@@ -83,15 +83,21 @@ std::vector<std::string> msGetDataFolders(const std::string& basePath)
     return folders;
 }
 
+bool isSkinIndex(const std::vector<IndexEntry>& index)
+{
+    // The filters are made once: a folder can hold thousands of packages.
+    const BuilderTypes& t = types();
+    static const Filter skinDefinition{t.skinDefinition}, texture{t.texture}, propertySet{t.propertySet},
+        notSkin{t.notSkin};
+    return gfblnFileInIndex(index, skinDefinition) && gfblnFileInIndex(index, texture) &&
+           gfblnFileInIndex(index, propertySet) && !gfblnFileInIndex(index, notSkin);
+}
+
 std::vector<std::string> msGetPackageFiles(const std::string& folder)
 {
     std::vector<std::string> names;
     platform::guardedVoid(kModule, "msGetPackageFiles", [&] {
         glngErrLocation = 1000;
-        // The filters are made once: a folder can hold thousands of packages.
-        const BuilderTypes& t = types();
-        const Filter skinDefinition{t.skinDefinition}, texture{t.texture}, propertySet{t.propertySet},
-            notSkin{t.notSkin};
         std::vector<IndexEntry> index;
         // Damaged packages are left out of the list and named once at the end.
         std::vector<platform::DamagedFile> damaged;
@@ -103,8 +109,7 @@ std::vector<std::string> msGetPackageFiles(const std::string& folder)
             if (!readSearchedIndex(path, index, damaged))
                 continue;
             glngErrLocation = 4000;
-            if (gfblnFileInIndex(index, skinDefinition) && gfblnFileInIndex(index, texture) &&
-                gfblnFileInIndex(index, propertySet) && !gfblnFileInIndex(index, notSkin))
+            if (isSkinIndex(index))
                 names.push_back(entry.name);
         }
         glngErrLocation = 5000;

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "core/package/package.hpp"
+
 namespace app::builder {
 
 /// Folders below basePath where skins live, relative to it, each beginning
@@ -17,9 +19,12 @@ namespace app::builder {
 /// Names are looked up without regard to case. (msGetDataFolders)
 std::vector<std::string> msGetDataFolders(const std::string& basePath);
 
-/// File names (no folder) of the packages directly in folder that hold a
-/// SKIN definition, a texture and a property set and no resource of type
-/// 8C1580B5. Only indexes are read. An empty result is shown by the window
+/// Whether a package's index is a skin's: a SKIN definition, a texture and
+/// a property set, and no resource of type 8C1580B5.
+bool isSkinIndex(const std::vector<IndexEntry>& index);
+
+/// File names (no folder) of the packages directly in folder whose index is
+/// a skin's (isSkinIndex). Only indexes are read. An empty result is shown by the window
 /// as one empty row. A package whose index cannot be read is left out, and
 /// all such are named in one message when the listing ends. (msGetPackageFiles)
 std::vector<std::string> msGetPackageFiles(const std::string& folder);

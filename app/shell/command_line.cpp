@@ -7,11 +7,15 @@ namespace app::shell {
 
 std::string guiHelpText()
 {
-    return "Usage: gladewick [OPTION]...\n"
+    return "Usage: gladewick [OPTION]... [FILE.package]\n"
            "Gives the non-player characters of The Sims 2 the look of a custom skin:\n"
            "builds a replacement package keyed to the NPC's own mesh and material,\n"
            "stores it, installs it into the game's SavedSims folder, and manages and\n"
            "diagnoses replacements. gladewick-cli does the same from a terminal.\n"
+           "\n"
+           "With FILE.package, once the main window shows: a skin package opens the\n"
+           "builder with that skin chosen, a replacement package made by Gladewick\n"
+           "opens its preview, and any other package is described.\n"
            "\n"
            "Options:\n"
            "  --help               show this help and exit\n"
@@ -36,6 +40,14 @@ std::optional<int> answerInfoOptions(const std::vector<std::string>& args, std::
         }
     }
     return std::nullopt;
+}
+
+std::string packageArgument(const std::vector<std::string>& args)
+{
+    for (const auto& arg : args)
+        if (!arg.empty() && arg[0] != '-')
+            return arg;
+    return {};
 }
 
 } // namespace app::shell

@@ -1,6 +1,7 @@
 #pragma once
 // The GUI's informational options, answered before any window (or display)
-// is needed: "gladewick --help" and "gladewick --version".
+// is needed: "gladewick --help" and "gladewick --version"; and the package
+// a file manager hands over ("gladewick FILE.package").
 #include <optional>
 #include <ostream>
 #include <string>
@@ -15,5 +16,10 @@ std::string guiHelpText();
 /// the answer to out and returns the exit status; otherwise nullopt and the
 /// program starts as usual.
 std::optional<int> answerInfoOptions(const std::vector<std::string>& args, std::ostream& out);
+
+/// The package to open once the main window shows: the first argument that
+/// is not an option (args after the program name, with the toolkit's own
+/// options already taken out), or empty text.
+std::string packageArgument(const std::vector<std::string>& args);
 
 } // namespace app::shell

@@ -3,6 +3,7 @@
 // libraries, which link this one; they are registered here by the program's
 // main() so the shell needs no link to them.
 #include <functional>
+#include <string>
 
 class QWidget;
 
@@ -17,5 +18,13 @@ using ToolOpener = std::function<void(QWidget* owner)>;
 void setToolOpener(ToolButton button, ToolOpener opener);
 /// The registered opener, or an empty function.
 ToolOpener toolOpener(ToolButton button);
+
+/// Opens a package named on the command line, once the main window (owner)
+/// is shown.
+using PackageOpener = std::function<void(QWidget* owner, const std::string& path)>;
+
+void setPackageOpener(PackageOpener opener);
+/// The registered opener, or an empty function.
+PackageOpener packageOpener();
 
 } // namespace app::shell

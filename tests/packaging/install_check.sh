@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs the build into a scratch prefix and checks what a desktop and a
 # shell get: both programs' --version, the desktop entry, the icon sizes,
-# the AppStream file, the manual pages and the bash completion. The
-# validators run when they are on the machine (CI installs them).
+# the AppStream file, the package file type, the manual pages and the bash
+# completion. The validators and the desktop's file-type tools run when they
+# are on the machine (CI installs them).
 # usage: install_check.sh BUILD_DIR VERSION
 set -euo pipefail
 build=$1
@@ -25,7 +26,8 @@ grep -q -- '--version' <<<"$gui_help" || fail "gladewick --help lists no options
 
 desktop=$share/applications/$app_id.desktop
 [ -f "$desktop" ] || fail "no desktop entry"
-grep -qx 'Exec=gladewick' "$desktop" || fail "desktop entry does not start gladewick"
+grep -qx 'Exec=gladewick %f' "$desktop" || fail "desktop entry does not start gladewick with the file"
+grep -qx 'MimeType=application/x-sims2-package;' "$desktop" || fail "desktop entry does not open packages"
 for size in 48 64 128 256; do
   icon=$share/icons/hicolor/${size}x${size}/apps/$app_id.png
   [ -f "$icon" ] || fail "no ${size}px icon"
@@ -38,6 +40,27 @@ metainfo=$share/metainfo/$app_id.metainfo.xml
 grep -q "<release version=\"$version\"" "$metainfo" || fail "AppStream file lacks release $version"
 if command -v desktop-file-validate >/dev/null; then desktop-file-validate "$desktop"; fi
 if command -v appstreamcli >/dev/null; then appstreamcli validate --no-net "$metainfo" >/dev/null; fi
+
+# The package file type: a valid shared-mime-info file that, installed in a
+# scratch data folder, makes the desktop call a demo skin a Sims 2 package;
+# a file of other content named .dat is told by its "DBPF" magic alone.
+mime=$share/mime/packages/$app_id.xml
+[ -f "$mime" ] || fail "no file type for packages"
+if command -v xmllint >/dev/null; then xmllint --noout "$mime"; fi
+if command -v update-mime-database >/dev/null; then
+  errors=$(XDG_DATA_DIRS=$share update-mime-database "$share/mime" 2>&1 >/dev/null)
+  [ -z "$errors" ] || fail "update-mime-database: $errors"
+  [ -f "$share/mime/mime.cache" ] || fail "update-mime-database wrote no cache"
+  if command -v xdg-mime >/dev/null && command -v mimetype >/dev/null; then
+    "$prefix/bin/gladewick-cli" demo-env "$prefix/demo" >/dev/null
+    skin=$("$prefix/bin/gladewick-cli" demo-env "$prefix/demo" --print-skin female-maid)
+    cp "$skin" "$prefix/skin-by-content.dat"
+    for file in "$skin" "$prefix/skin-by-content.dat"; do
+      type=$(XDG_DATA_HOME=$prefix/none XDG_DATA_DIRS=$share XDG_CURRENT_DESKTOP= xdg-mime query filetype "$file")
+      [ "$type" = application/x-sims2-package ] || fail "xdg-mime calls $(basename "$file") $type"
+    done
+  fi
+fi
 
 # The manual page and the completion list every command that --help lists.
 commands=$("$prefix/bin/gladewick-cli" --help | awk '/^Commands/ { on = 1; next } /^$/ { on = 0 } on { print $1 }' | sort -u)

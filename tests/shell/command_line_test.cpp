@@ -1,4 +1,5 @@
-// gladewick --help and --version are answered before Qt (or a display) starts.
+// gladewick --help and --version are answered before Qt (or a display) starts;
+// a package named on the command line is opened once the main window shows.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -25,6 +26,15 @@ TEST(GuiCommandLine, HelpAndVersionAnswerAndEverythingElseStartsTheProgram)
     EXPECT_FALSE(answerInfoOptions({}, nothing).has_value());
     EXPECT_FALSE(answerInfoOptions({"-platform", "offscreen"}, nothing).has_value());
     EXPECT_TRUE(nothing.str().empty());
+}
+
+TEST(GuiCommandLine, PackageToOpenIsTheFirstArgumentThatIsNoOption)
+{
+    using app::shell::packageArgument;
+    EXPECT_EQ(packageArgument({}), "");
+    EXPECT_EQ(packageArgument({"--reverse"}), "");
+    EXPECT_EQ(packageArgument({"--reverse", "/home/p/My Skins/maid.package", "b.package"}),
+              "/home/p/My Skins/maid.package");
 }
 
 } // namespace

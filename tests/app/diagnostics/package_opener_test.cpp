@@ -1,0 +1,117 @@
+// A package named on the command line, opened over the main window: a skin
+// in the builder with the skin chosen and resolved, a replacement in its
+// preview, anything else and damaged files in a message, never the trap.
+#include "app/diagnostics/package_opener.hpp"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include "app/builder/frm_create_npc_package.hpp"
+#include "app/diagnostics/frm_view.hpp"
+#include "tests/app/builder/modal_driver.hpp"
+#include "tests/app/scripted_messages.hpp"
+#include "tests/diagnostics/diagnostics_fixture.hpp"
+
+namespace {
+
+using app::builder::frmCreateNPCpackage;
+using app::diagnostics::frmView;
+using app::diagnostics::openPackageFile;
+using builder_test::skinPackage;
+using builder_test::SkinSpec;
+
+class PackageOpenerTest : public diagnostics_test::DiagnosticsTest {
+protected:
+    void SetUp() override
+    {
+        DiagnosticsTest::SetUp();
+        platform::setMessageService(&scripted);
+    }
+
+    static std::string box(QWidget& window, const char* name)
+    {
+        return window.findChild<QLineEdit*>(QLatin1String(name))->text().toStdString();
+    }
+
+    tests::ScriptedMessages scripted;
+};
+
+TEST_F(PackageOpenerTest, skinOpensTheBuilderWithTheSkinChosenAndResolved)
+{
+    installChain(0);
+    const std::string skin = put(downloads() + "/maid.package", skinPackage(SkinSpec{}));
+    std::string chosen, meshName;
+    tests::whenShown<frmCreateNPCpackage>([&](frmCreateNPCpackage& builder) {
+        // The skin is taken once the builder shows; let that run first.
+        QTimer::singleShot(50, &builder, [&] {
+            chosen = box(builder, "txtTexturePackage");
+            meshName = box(builder, "txtMeshName");
+            QTest::mouseClick(builder.findChild<QPushButton*>(QStringLiteral("cmdCancel")), Qt::LeftButton);
+        });
+    });
+    openPackageFile(nullptr, skin);
+    EXPECT_EQ(chosen, skin);
+    EXPECT_EQ(meshName, "afBodyMaid");
+    EXPECT_TRUE(scripted.records().empty());
+    EXPECT_TRUE(traps.empty());
+}
+
+TEST_F(PackageOpenerTest, skinThePickerWouldRefuseOpensTheBuilderWithoutIt)
+{
+    SkinSpec child;
+    child.properties = {builder_test::number("outfit", 8), builder_test::number("age", 2)};
+    const std::string skin = put(downloads() + "/child.package", skinPackage(child));
+    std::string chosen = "not read";
+    tests::whenShown<frmCreateNPCpackage>([&](frmCreateNPCpackage& builder) {
+        QTimer::singleShot(50, &builder, [&] {
+            chosen = box(builder, "txtTexturePackage");
+            builder.reject();
+        });
+    });
+    openPackageFile(nullptr, skin);
+    EXPECT_EQ(chosen, "");
+    ASSERT_EQ(scripted.records().size(), 1u);
+    EXPECT_EQ(scripted.records()[0].title, "Invalid Skin File Selected");
+}
+
+TEST_F(PackageOpenerTest, replacementOpensItsPreview)
+{
+    SkinSpec skin;
+    skin.textures = {{"raw", 1}};
+    put(downloads() + "/maid.package", skinPackage(skin));
+    const std::string replacement = install("Gladewick_Female_Maid.package");
+    QRgb corner = 0;
+    tests::whenShown<frmView>([&](frmView& view) {
+        corner = view.previewImage().pixel(0, 0);
+        view.reject();
+    });
+    openPackageFile(nullptr, replacement);
+    EXPECT_EQ(corner, qRgb(0x7f, 0x7f, 0x7f));  // the fixture's grey texture
+    EXPECT_TRUE(scripted.records().empty());
+}
+
+TEST_F(PackageOpenerTest, otherAndDamagedPackagesAreToldInAMessage)
+{
+    const std::string hair = put(downloads() + "/hair.package",
+                                 diagnostics_test::otherToolPackage({diagnostics_test::kFemaleMaidMesh}));
+    std::string cut = skinPackage(SkinSpec{});
+    cut.resize(cut.size() / 2);
+    const std::string damaged = put(downloads() + "/cut.package", cut);
+    openPackageFile(nullptr, hair);
+    openPackageFile(nullptr, damaged);
+    ASSERT_EQ(scripted.records().size(), 2u);
+    EXPECT_EQ(scripted.records()[0].title, "Not A Skin Or Replacement Package");
+    EXPECT_NE(scripted.records()[0].text.find("1 of type AC4F8687 (mesh data)"), std::string::npos);
+    EXPECT_EQ(scripted.records()[1].title, "Damaged Package File");
+    EXPECT_EQ(scripted.records()[1].icon, platform::MessageIcon::Exclamation);
+    EXPECT_TRUE(traps.empty());
+    for (QWidget* window : QApplication::topLevelWidgets())
+        EXPECT_FALSE(window->isVisible()) << window->objectName().toStdString();
+}
+
+} // namespace
