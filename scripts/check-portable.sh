@@ -16,7 +16,7 @@ cache=${ROOT_CACHE:-/var/cache/gladewick-ci}
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 # What a desktop always has, and so what the bundle leaves out.
-desktop_libraries=libgl1,libegl1,libx11-6,libx11-xcb1,libxcb1,libwayland-client0,libwayland-cursor0,libwayland-egl1,libfontconfig1,libfreetype6
+desktop_libraries=libgl1,libegl1,libopengl0,libx11-6,libx11-xcb1,libxcb1,libwayland-client0,libwayland-cursor0,libwayland-egl1,libfontconfig1,libfreetype6
 suite=bookworm
 mirror=${DEBIAN_MIRROR:-http://deb.debian.org/debian}
 root_tarball=$cache/$suite-minbase-$(echo "$desktop_libraries" | md5sum | cut -c1-8).tar.gz
@@ -42,14 +42,15 @@ if [ ! -f "$root_tarball" ]; then
 fi
 mkdir -p "$root"
 tar -C "$root" -xzf "$root_tarball"
-if chroot "$root" dpkg -l 2>/dev/null | grep -qi ' libqt6\| qt6-'; then fail "the root holds Qt"; fi
+packages=$(chroot "$root" dpkg-query -W -f '${Package}\n')
+if grep -qi '^libqt6\|^qt6-' <<<"$packages"; then fail "the root holds Qt"; fi
 
 mount -t proc proc "$root/proc"
 mount --bind /dev "$root/dev"
 chroot "$root" useradd --create-home player
 home=/home/player
 tar -C "$root$home" -xzf "$bundle"
-folder=$(tar -tzf "$bundle" | head -1 | cut -d/ -f1)
+folder=$(tar -tzf "$bundle" | awk -F/ 'NR == 1 { print $1 }')
 chroot "$root" chown -R player:player "$home"
 as_player() {
   chroot --userspec=player:player "$root" env -i HOME=$home PATH=/usr/bin:/bin LANG=C.UTF-8 \

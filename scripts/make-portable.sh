@@ -99,7 +99,7 @@ for size in 48 64 128 256; do
   install -m644 "$source_dir/assets/app_icon_$size.png" "$bundle/share/icons/hicolor/${size}x${size}/apps/$app_id.png"
 done
 install -m755 "$source_dir/packaging/portable/install.sh" "$source_dir/packaging/portable/uninstall.sh" "$bundle/"
-glibc=$(ldd --version | head -1 | awk '{ print $NF }')
+glibc=$(ldd --version | awk 'NR == 1 { print $NF }')
 sed "s/@GLIBC_VERSION@/$glibc/" "$source_dir/packaging/portable/README.txt.in" >"$bundle/README.txt"
 
 tar -C "$stage" --owner=0 --group=0 -cf - "$name" | gzip -9 >"$tarball"

@@ -21,11 +21,22 @@ constexpr std::size_t kTypeLines = 16;
 const char* typeName(const std::string& typeId)
 {
     static const std::pair<const char*, const char*> kNames[] = {
-        {"AC506764", "skin definition"}, {"1C4A276C", "texture"},        {"EBCF3E27", "property set"},
-        {"AC4F8687", "mesh data"},       {"49596978", "material"},       {"EBFEE342", "replacement record"},
-        {"FC6EB1F7", "shape"},           {"7BA3838C", "geometric node"}, {"E519C933", "resource node"},
-        {"4E6D6150", "name map"},        {"4C697E5A", "material override"}, {"4F424A44", "object data"},
-        {"42484156", "behaviour"},       {"43545353", "catalogue text"}, {"53545223", "text list"},
+        {"AC506764", "skin definition"},
+        {"1C4A276C", "texture"},
+        {"EBCF3E27", "property set"},
+        {"AC4F8687", "mesh data"},
+        {"49596978", "material"},
+        {"EBFEE342", "replacement record"},
+        {"FC6EB1F7", "shape"},
+        {"7BA3838C", "geometric node"},
+        {"E519C933", "resource node"},
+        {"4E6D6150", "name map"},
+        {"4C697E5A", "material override"},
+        {"4F424A44", "object data"},
+        {"42484156", "behaviour"},
+        {"43545353", "catalogue text"},
+        {"53545223", "text list"},
+        {"E86B1EEF", "compression directory"},
     };
     const std::string text = core::package::idToText(typeId);
     for (const auto& [id, name] : kNames)
