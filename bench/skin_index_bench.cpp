@@ -15,6 +15,14 @@
 #include "demo/demo_environment.hpp"
 #include "download_files.hpp"
 
+#ifdef GLADEWICK_BENCH_GUI
+#include <QApplication>
+#include <QLineEdit>
+#include <QListWidget>
+
+#include "app/builder/skin_finder.hpp"
+#endif
+
 namespace {
 
 constexpr int kFolders = 500;
@@ -104,6 +112,28 @@ void BM_SearchKeystroke(benchmark::State& state)
     state.counters["found"] = static_cast<double>(found);
 }
 
+#ifdef GLADEWICK_BENCH_GUI
+/// One keystroke in the picker's "Find:" box: the query and the found list
+/// filled, as the window does before it draws again.
+void BM_SearchKeystrokeInPicker(benchmark::State& state)
+{
+    const Fixture& f = fixture();
+    app::builder::SkinFinder finder(nullptr);
+    finder.setNpc(0);
+    finder.start(f.game.dataPath);
+    auto* find = finder.findChild<QLineEdit*>(QStringLiteral("txtFind"));
+    const QString texts[] = {QStringLiteral("skin 1"), QStringLiteral("d"), QStringLiteral("no such skin")};
+    for (auto _ : state) {
+        find->setText(texts[state.range(0)]);
+        state.PauseTiming();
+        find->clear();
+        state.ResumeTiming();
+    }
+    state.counters["rows"] = finder.foundList()->count();
+}
+BENCHMARK(BM_SearchKeystrokeInPicker)->Unit(benchmark::kMillisecond)->DenseRange(0, 2);
+#endif
+
 BENCHMARK(BM_PosixHeaderIndex20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SkinIndexFirstRun20000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SkinIndexUnchanged20000)->Unit(benchmark::kMillisecond);
@@ -112,4 +142,14 @@ BENCHMARK(BM_SearchKeystroke)->Unit(benchmark::kMillisecond)->DenseRange(0, 2);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+#ifdef GLADEWICK_BENCH_GUI
+    qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
+    QApplication app(argc, argv);
+#endif
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -76,7 +76,7 @@ TEST_F(SkinsCliTest, FindsByFileNameOrNameAndNamesDamagedPackagesLast)
     EXPECT_EQ(found.out, "Downloads/Partial/PoliceTopFemale.package: Upper Body Mesh, Adult, Female\n"
                          "Downloads/Uniforms/PoliceOfficerMale.package: Full Body Mesh, Adult, Male\n" +
                              damaged);
-    const auto byName = nlohmann::json::parse(cli("skins --find 'demo CHEF' --json").out);
+    const auto byName = nlohmann::json::parse(cli("skins --find 'DEMO female-ch' --json").out);
     ASSERT_EQ(byName.size(), 1u);
     EXPECT_EQ(byName[0]["path"], "Downloads/Uniforms/ChefFemaleElder.package");
 

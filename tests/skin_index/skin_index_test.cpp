@@ -7,6 +7,7 @@
 
 #include "app/skin_index/sqlite_database.hpp"
 #include "tests/builder/builder_fixture.hpp"
+#include "tests/support/package_builder.hpp"
 
 namespace builder_test {
 namespace {
@@ -114,19 +115,13 @@ TEST_F(SkinIndexTest, DamagedPackagesAreNamedOnEveryRefreshUntilMended)
 {
     skin("Downloads/good.package", "good");
     const std::string cut = put(downloads() + "/cut.package", std::string(24, 'D'));
-    // A skin whose property set claims more properties than a count may hold.
-    SkinSpec badSet;
-    badSet.properties.clear();
-    std::string packageBytes = skinPackage(badSet);
-    const std::string badProperties = put(downloads() + "/badset.package", packageBytes);
-    {
-        PackageFile package;
-        gsLoadPackage(badProperties, package);
-        for (auto& resource : package.Resources)
-            if (resource.TypeID == app::builder::types().propertySet)
-                resource.Data = ResourceData(std::string("\1\2\3\4\5\6\x40\x9C\0\0xxxx", 14));
-        gsSavePackageFileNoCompB(badProperties, package);
-    }
+    // A skin whose XML property set has a line that is no property.
+    const std::string badProperties =
+        put(downloads() + "/badset.package", test_support::PackageBuilder()
+                                                 .add("AC506764", "7FEFFF43", "00000001", "definition")
+                                                 .add("1C4A276C", "7FEFFF43", "00000002", "texture")
+                                                 .add("EBCF3E27", "7FEFFF43", "00000003", "<?xml version=\"1.0\"?>\n<cGZPropertySetString>\nno property\n")
+                                                 .build());
     SkinIndex index(cacheFile());
     for (int run = 0; run < 2; ++run) {
         const auto result = index.refresh(dataPath);
