@@ -18,6 +18,7 @@
 
 #include "core/package/identifiers.hpp"
 #include "core/package/package.hpp"
+#include "core/resources/resource_writers.hpp"
 #include "platform/error_trap.hpp"
 #include "platform/program_folder.hpp"
 
@@ -77,6 +78,18 @@ inline std::size_t posixScan(const std::string& folder, bool recurse)
     });
 }
 
+/// The property set of download n: a full-body skin for adults, women and
+/// men by turns, with a "name".
+inline std::string downloadPropertySet(int n)
+{
+    using core::resources::PropertySpec;
+    return core::resources::writeBinaryPropertySet(
+        {{PropertySpec::Kind::String, "name", "Downloaded skin " + std::to_string(n), 0},
+         {PropertySpec::Kind::Uint32, "outfit", "", 8},
+         {PropertySpec::Kind::Uint32, "age", "", 8},
+         {PropertySpec::Kind::Uint32, "gender", "", static_cast<std::uint32_t>(1 + n / 4 % 2)}});
+}
+
 /// A package like the ones in a player's Downloads: a few kilobytes of
 /// resources, a skin every fourth file, meshes and objects otherwise.
 inline void writeDownloadPackage(const std::string& path, int n)
@@ -90,7 +103,8 @@ inline void writeDownloadPackage(const std::string& path, int n)
     for (const char* type : types) {
         char instance[9];
         std::snprintf(instance, sizeof instance, "%08X", static_cast<unsigned>(n * 16 + k++));
-        const std::string body(512 + 97 * k, static_cast<char>('a' + k));
+        const std::string body =
+            skin && k == 3 ? downloadPropertySet(n) : std::string(512 + 97 * k, static_cast<char>('a' + k));
         package.Resources.push_back({gfstr4HexToSimsID(type), gfstr4HexToSimsID("1C0532FA"),
                                      gfstr4HexToSimsID(instance), gfstr4HexToSimsID("00000000"), body,
                                      static_cast<std::int32_t>(body.size())});
@@ -117,16 +131,17 @@ inline std::string makeBenchRoot()
     return root;
 }
 
-/// downloads/Folder0 to Folder19, each with 500 packages named stem0.package
-/// up, numbered for writeDownloadPackage from firstNumber on.
-inline void writeDownloadsTree(const std::string& downloads, const std::string& stem, int firstNumber)
+/// downloads/Folder0 up, each with filesPerFolder packages named
+/// stem0.package up, numbered for writeDownloadPackage from firstNumber on.
+inline void writeDownloadsTree(const std::string& downloads, const std::string& stem, int firstNumber,
+                               int folders = kDownloadFolders, int filesPerFolder = kFilesPerDownloadFolder)
 {
-    for (int f = 0; f < kDownloadFolders; ++f) {
+    for (int f = 0; f < folders; ++f) {
         const std::string folder = downloads + "/Folder" + std::to_string(f);
         std::filesystem::create_directories(folder);
-        for (int i = 0; i < kFilesPerDownloadFolder; ++i)
+        for (int i = 0; i < filesPerFolder; ++i)
             writeDownloadPackage(folder + "/" + stem + std::to_string(i) + ".package",
-                                 firstNumber + f * kFilesPerDownloadFolder + i);
+                                 firstNumber + f * filesPerFolder + i);
     }
 }
 

@@ -11,9 +11,9 @@
 
 namespace cli {
 
-bool startBuilder()
+bool startBuilder(bool withGamePackages)
 {
-    if (const auto fatal = app::shell::startWithoutWindows()) {
+    if (const auto fatal = app::shell::startWithoutWindows(withGamePackages)) {
         platform::messages().message(app::shell::kFatalTitle, *fatal, platform::MessageIcon::Critical);
         // What was tried and what to do, right after the message.
         if (const std::string details = app::shell::startupFatalDetail(*fatal, platform::programFolder());

@@ -11,8 +11,9 @@
 namespace cli {
 
 /// Runs the program's start-up; on a fatal problem prints "Fatal Error: TEXT"
-/// through the installed message service and returns false.
-bool startBuilder();
+/// through the installed message service and returns false. Commands that
+/// never read the game's meshes start without loading them.
+bool startBuilder(bool withGamePackages = true);
 
 /// An NPC by code ("0", "101") or by display name in any letter case;
 /// throws UsageError for anything else.

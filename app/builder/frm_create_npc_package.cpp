@@ -212,6 +212,7 @@ void frmCreateNPCpackage::cmdOpenSkinFile_Click()
         m_selectedFileName.clear();
         {
             frmSkinPicker picker(this);
+            picker.setFitNpc(m_selector->npcCode());
             picker.exec();
             m_selectedFileName = picker.selectedFileName();
         }

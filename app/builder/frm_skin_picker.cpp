@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "app/builder/preview_drawing.hpp"
+#include "app/builder/skin_finder.hpp"
 #include "app/builder/skin_picker_logic.hpp"
 #include "app/builder/window_support.hpp"
 #include "platform/error_trap.hpp"
@@ -83,11 +84,15 @@ frmSkinPicker::frmSkinPicker(QWidget* parent) : QDialog(parent)
     for (QListWidget* list : {m_lstFolders, m_lstFiles})
         list->setMinimumWidth(metrics.horizontalAdvance(QStringLiteral("PoliceOfficerMaleUniform.package")) + 24);
 
+    m_finder = new SkinFinder(this);
+    m_lblFiles = labelFor("Files In The Selected Folder:", m_lstFiles, this);
     auto* left = new QVBoxLayout;
     left->addWidget(labelFor("Selected Folder:", m_lstFolders, this));
     left->addWidget(m_lstFolders, 1);
-    left->addWidget(labelFor("Files In The Selected Folder:", m_lstFiles, this));
+    left->addWidget(m_finder);
+    left->addWidget(m_lblFiles);
     left->addWidget(m_lstFiles, 2);
+    left->addWidget(m_finder->foundList(), 2);
     left->addWidget(details);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -106,11 +111,34 @@ frmSkinPicker::frmSkinPicker(QWidget* parent) : QDialog(parent)
         m_lstFiles->setCurrentItem(item);  // Enter on the focused row also chooses it
         cmdSelect_Click();
     });
+    // The search panel's list stands in for the file list while it shows
+    // found skins or the grid; choosing and Enter work there as here.
+    connect(m_finder, &SkinFinder::viewChanged, this, [this] {
+        m_lstFiles->setVisible(!m_finder->showingFound());
+        m_lblFiles->setText(m_finder->showingFound() && !m_finder->searchText().isEmpty()
+                                ? QStringLiteral("Skins Found In All Folders:")
+                                : QStringLiteral("Files In The Selected Folder:"));
+        m_lblFiles->setBuddy(m_finder->showingFound() ? m_finder->foundList() : m_lstFiles);
+    });
+    connect(m_finder, &SkinFinder::skinChosen, this, &frmSkinPicker::lstFiles_Click);
+    connect(m_finder, &SkinFinder::skinActivated, this, &frmSkinPicker::cmdSelect_Click);
+    QWidget* tabOrder[] = {m_lstFolders,
+                           m_finder->findChild<QWidget*>(QStringLiteral("txtFind")),
+                           m_finder->findChild<QWidget*>(QStringLiteral("chkFitsNpc")),
+                           m_finder->findChild<QWidget*>(QStringLiteral("chkThumbnails")),
+                           m_lstFiles,
+                           m_finder->foundList(),
+                           m_cmdSelect,
+                           m_cmdCancel};
+    for (std::size_t k = 1; k < std::size(tabOrder); ++k)
+        setTabOrder(tabOrder[k - 1], tabOrder[k]);
     connect(m_cmdSelect, &QPushButton::clicked, this, &frmSkinPicker::cmdSelect_Click);
     connect(m_cmdCancel, &QPushButton::clicked, this, &frmSkinPicker::cmdCancel_Click);
 }
 
 const QImage& frmSkinPicker::previewImage() const { return m_picPreview->canvas(); }
+
+void frmSkinPicker::setFitNpc(std::int32_t npcCode) { m_finder->setNpc(npcCode); }
 
 void frmSkinPicker::showEvent(QShowEvent* event)
 {
@@ -138,6 +166,7 @@ void frmSkinPicker::Form_Activate()
         glngErrLocation = 1000;
         m_basePath = gstrDataPath;
         m_folderList = msGetDataFolders(m_basePath);
+        m_finder->start(m_basePath);
         msFillFolderList();
         // "\Downloads" is chosen and listed at once, so that the row the
         // list shows as current is the folder whose files are listed.
@@ -161,6 +190,7 @@ void frmSkinPicker::msShowFileList()
         m_lstFiles->addItem(QString());  // a folder without skins shows one empty row
     for (const std::string& name : m_fileList)
         m_lstFiles->addItem(QString::fromStdString(name));
+    m_finder->folderListed(m_listedFolder, m_lstFiles);
 }
 
 void frmSkinPicker::lstFolders_Click()
@@ -183,6 +213,8 @@ void frmSkinPicker::lstFolders_Click()
 
 std::string frmSkinPicker::selectedPackagePath() const
 {
+    if (m_finder->showingFound())
+        return m_finder->selectedPath();
     // The file rows belong to the folder they were listed from, whatever row
     // of the folder list is current meanwhile.
     const QListWidgetItem* file = m_lstFiles->currentItem();

@@ -3,13 +3,15 @@
 // packages of the chosen one, a 512 x 512 preview of the chosen skin, its
 // details, and "Select", which accepts only full-body skins for teens or
 // older. selectedFileName() is the chosen package's full path after exec(),
-// or empty text.
+// or empty text. Its search panel (SkinFinder) finds skins in every folder.
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include <QDialog>
 #include <QImage>
 
+class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
@@ -17,6 +19,7 @@ class QPushButton;
 namespace app::builder {
 
 class CanvasBox;
+class SkinFinder;
 
 class frmSkinPicker : public QDialog {
     Q_OBJECT
@@ -27,6 +30,8 @@ public:
     const std::string& selectedFileName() const { return m_selectedFileName; }
     /// What picPreview shows (the persistent drawing).
     const QImage& previewImage() const;
+    /// The builder's NPC: the search panel fits the skins to it.
+    void setFitNpc(std::int32_t npcCode);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -47,6 +52,8 @@ private:
 
     QListWidget* m_lstFolders = nullptr;
     QListWidget* m_lstFiles = nullptr;
+    QLabel* m_lblFiles = nullptr;
+    SkinFinder* m_finder = nullptr;
     CanvasBox* m_picPreview = nullptr;
     QImage m_picLoad;
     QLineEdit* m_txtBodyStyle = nullptr;

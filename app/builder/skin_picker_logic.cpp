@@ -118,6 +118,25 @@ std::vector<std::string> msGetPackageFiles(const std::string& folder)
     return names;
 }
 
+std::string outfitText(double outfit)
+{
+    return decoded(outfit, {{4, "Upper Body Mesh"}, {8, "Full Body Mesh"}, {16, "Lower Body Mesh"}});
+}
+
+std::string genderText(double gender) { return decoded(gender, {{1, "Female"}, {2, "Male"}}); }
+
+std::string ageText(double age)
+{
+    return decoded(age, {{1, "Toddler"},
+                         {2, "Child"},
+                         {4, "Teen"},
+                         {8, "Adult"},
+                         {16, "Elder"},
+                         {32, "Baby"},
+                         {64, "Young Adult"},
+                         {72, "Adult and Young Adult"}});
+}
+
 SkinDetailTexts skinDetailTexts(const std::string& propertySetBody)
 {
     PropertySet set;
@@ -126,19 +145,11 @@ SkinDetailTexts skinDetailTexts(const std::string& propertySetBody)
     // A later property of the same name overwrites an earlier one.
     for (const auto& property : set.Properties) {
         if (property.Name == "outfit")
-            texts.txtBodyStyle =
-                decoded(property.Number, {{4, "Upper Body Mesh"}, {8, "Full Body Mesh"}, {16, "Lower Body Mesh"}});
+            texts.txtBodyStyle = outfitText(property.Number);
         else if (property.Name == "gender")
-            texts.txtGender = decoded(property.Number, {{1, "Female"}, {2, "Male"}});
+            texts.txtGender = genderText(property.Number);
         else if (property.Name == "age")
-            texts.txtAge = decoded(property.Number, {{1, "Toddler"},
-                                                     {2, "Child"},
-                                                     {4, "Teen"},
-                                                     {8, "Adult"},
-                                                     {16, "Elder"},
-                                                     {32, "Baby"},
-                                                     {64, "Young Adult"},
-                                                     {72, "Adult and Young Adult"}});
+            texts.txtAge = ageText(property.Number);
     }
     return texts;
 }

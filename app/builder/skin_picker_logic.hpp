@@ -46,6 +46,12 @@ struct SkinPreview {
 };
 SkinPreview previewSkinPackage(const std::string& packagePath);
 
+/// The text a detail box shows for a property value: "Full Body Mesh",
+/// "Adult", "Female", or "Not Decoded: " and the value.
+std::string outfitText(double outfit);
+std::string ageText(double age);
+std::string genderText(double gender);
+
 /// The detail texts of a property set body (uncompressed). (msShowSkinDetails)
 SkinDetailTexts skinDetailTexts(const std::string& propertySetBody);
 

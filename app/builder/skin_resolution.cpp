@@ -1,9 +1,9 @@
 #include "app/builder/skin_resolution.hpp"
 
 #include <array>
-#include <cmath>
 
 #include "app/builder/builder_files.hpp"
+#include "app/builder/skin_fit.hpp"
 #include "app/shell/game_packages.hpp"
 #include "core/catalogue/npc_paths.hpp"
 #include "core/catalogue/npc_table.hpp"
@@ -56,18 +56,6 @@ std::string longMeshPackagePath(const MeshSource& source)
 void failure(const char* title, const std::string& text, platform::MessageIcon icon = platform::MessageIcon::Critical)
 {
     platform::messages().message(title, text, icon);
-}
-
-/// A property's number as a whole value, or nothing when it is no whole
-/// number within [low, high] (such a value fits no NPC).
-std::optional<long> wholeInRange(double value, long low, long high)
-{
-    if (!std::isfinite(value))
-        return std::nullopt;
-    const double rounded = std::nearbyint(value);
-    if (rounded < low || rounded > high)
-        return std::nullopt;
-    return static_cast<long>(rounded);
 }
 
 } // namespace
@@ -237,16 +225,13 @@ bool SkinResolver::mfblnSkinValid(std::int32_t npcCode)
         const std::int32_t npcGender = gflngGetNPCgender(npcCode);
         for (const auto& property : set.Properties) {
             if (property.Name == "age") {
-                const auto age = wholeInRange(property.Number, 0, 255);
-                unsigned char ageByte = static_cast<unsigned char>(age.value_or(0));
-                if (!age || !gfblnBitSet(ageByte, npcAge)) {
+                if (!ageFits(property.Number, npcAge)) {
                     failure("Invalid Selection", "The skin selected is not the appropriate age for the selected NPC.",
                             platform::MessageIcon::Exclamation);
                     return false;
                 }
             } else if (property.Name == "gender") {
-                const auto gender = wholeInRange(property.Number, -32768, 32767);
-                if (!gender || *gender != npcGender) {
+                if (!genderFits(property.Number, npcGender)) {
                     failure("Invalid Selection",
                             "The skin selected is not the appropriate gender for the selected NPC.",
                             platform::MessageIcon::Exclamation);

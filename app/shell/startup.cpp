@@ -136,12 +136,13 @@ void loadGamePackages(const std::function<void(int fifths)>& progress)
     step(5);
 }
 
-std::optional<std::string> startWithoutWindows()
+std::optional<std::string> startWithoutWindows(bool withGamePackages)
 {
     try {
         if (auto fatal = runStartupChecks(platform::programFolder()))
             return fatal;
-        loadGamePackages({});
+        if (withGamePackages)
+            loadGamePackages({});
         glngErrLocation = 7000;
         gsLoadTypeIDs();
         core::catalogue::loadCatalogue();

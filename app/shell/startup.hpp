@@ -32,7 +32,8 @@ void loadGamePackages(const std::function<void(int fifths)>& progress);
 /// Both of the above plus the type constants, the catalogue and the
 /// program's storage folders, for the console. Returns the fatal message,
 /// if any. Unexpected failures go to the error trap as the title screen's.
-std::optional<std::string> startWithoutWindows();
+/// A command that never reads the game's meshes leaves the packages out.
+std::optional<std::string> startWithoutWindows(bool withGamePackages = true);
 
 /// The title of the fatal start-up boxes.
 inline constexpr const char* kFatalTitle = "Fatal Error";

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "app/shell/game_packages.hpp"
+#include "app/skin_index/skin_index.hpp"
 #include "core/catalogue/npc_table.hpp"
 #include "core/package/identifiers.hpp"
 #include "platform/error_trap.hpp"
@@ -114,6 +115,7 @@ void BuilderTest::SetUp()
     std::filesystem::create_directories(dataPath + "/Downloads");
     std::filesystem::create_directories(dataPath + "/SavedSims");
     platform::setProgramFolder(programPath);
+    app::skin_index::setIndexFile(dir.file("cache/gladewick/skins.sqlite"));
     gstrDataPath = dataPath;
     gstrDocumentsPath = dir.file("user");
     gstrSims2Path = dir.file("game/base") + "/";

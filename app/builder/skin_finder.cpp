@@ -1,0 +1,295 @@
+#include "app/builder/skin_finder.hpp"
+
+#include <QBuffer>
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include "app/builder/builder_files.hpp"
+#include "app/builder/builder_pictures.hpp"
+#include "app/builder/thumbnail_loader.hpp"
+#include "app/builder/window_support.hpp"
+#include "app/diagnostics/failure_capture.hpp"
+#include "core/catalogue/npc_table.hpp"
+#include "platform/error_trap.hpp"
+
+namespace app::builder {
+
+namespace {
+constexpr const char* kModule = "frmSkinPicker";
+constexpr int kThumbnailSize = 96;
+constexpr int kPathRole = Qt::UserRole;
+
+QIcon blankIcon()
+{
+    QPixmap blank(kThumbnailSize, kThumbnailSize);
+    blank.fill(Qt::black);
+    return QIcon(blank);
+}
+
+QIcon thumbnailIcon(const QImage& picture)
+{
+    const QImage shown = picture.isNull() ? noPreviewPicture() : picture;
+    return QIcon(QPixmap::fromImage(
+        shown.scaled(kThumbnailSize, kThumbnailSize, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+}
+} // namespace
+
+std::string makeThumbnail(const std::string& packagePath)
+{
+    std::string bytes;
+    // A texture that cannot be read leaves the skin without a thumbnail
+    // instead of ending the run; choosing the skin still shows why.
+    app::diagnostics::FailureCapture capture;
+    capture.capture([&] {
+        PackageFile package;
+        gsLoadPackage(packagePath, package);
+        const std::string bmp = tempFile("thumbtemp.bmp");
+        if (!exportPackagePreview(package, tempFile("thumbtemp.dds"), bmp))
+            return;
+        QImage picture(QString::fromStdString(bmp));
+        if (picture.isNull())
+            return;
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        picture.scaled(kThumbnailSize, kThumbnailSize, Qt::KeepAspectRatio, Qt::SmoothTransformation)
+            .save(&buffer, "PNG");
+        bytes.assign(png.constData(), static_cast<std::size_t>(png.size()));
+    });
+    return bytes;
+}
+
+SkinFinder::SkinFinder(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("SkinFinder"));
+    m_txtFind = new QLineEdit(this);
+    m_txtFind->setObjectName(QStringLiteral("txtFind"));
+    m_txtFind->setClearButtonEnabled(true);
+    m_txtFind->setPlaceholderText(QStringLiteral("file name or skin name, in every folder"));
+    m_chkFits = new QCheckBox(QStringLiteral("Only skins that fit this NPC"), this);
+    m_chkFits->setObjectName(QStringLiteral("chkFitsNpc"));
+    m_chkFits->setEnabled(false);  // until the NPC is known
+    m_chkThumbnails = new QCheckBox(QStringLiteral("Thumbnails"), this);
+    m_chkThumbnails->setObjectName(QStringLiteral("chkThumbnails"));
+
+    m_lstFound = new QListWidget(parent);
+    m_lstFound->setObjectName(QStringLiteral("lstFound"));
+    m_lstFound->setAccessibleName(QStringLiteral("Skins found"));
+    m_lstFound->setUniformItemSizes(true);
+    m_lstFound->setVisible(false);
+
+    auto* findRow = new QHBoxLayout;
+    findRow->addWidget(labelFor("Find:", m_txtFind, this));
+    findRow->addWidget(m_txtFind, 1);
+    auto* boxes = new QHBoxLayout;
+    boxes->addWidget(m_chkFits);
+    boxes->addWidget(m_chkThumbnails);
+    boxes->addStretch();
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addLayout(findRow);
+    layout->addLayout(boxes);
+
+    connect(m_txtFind, &QLineEdit::textChanged, this, &SkinFinder::txtFind_Change);
+    connect(m_chkFits, &QCheckBox::toggled, this, &SkinFinder::chkFits_Click);
+    connect(m_chkThumbnails, &QCheckBox::toggled, this, &SkinFinder::chkThumbnails_Click);
+    connect(m_lstFound, &QListWidget::currentItemChanged, this, [this] { emit skinChosen(); });
+    connect(m_lstFound, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
+        m_lstFound->setCurrentItem(item);
+        emit skinActivated();
+    });
+    // Thumbnails the index lacks are made one per turn of the event loop,
+    // so the window answers between them.
+    m_thumbnailTimer.setInterval(0);
+    connect(&m_thumbnailTimer, &QTimer::timeout, this, &SkinFinder::makeNextThumbnail);
+}
+
+SkinFinder::~SkinFinder() = default;
+
+void SkinFinder::setNpc(std::int32_t npcCode)
+{
+    m_npc = npcCode;
+    m_chkFits->setEnabled(true);
+    m_chkFits->setToolTip(QString::fromStdString(core::catalogue::npcName(npcCode)));
+    m_chkFits->setChecked(true);
+}
+
+void SkinFinder::start(const std::string& dataPath)
+{
+    platform::guardedVoid(kModule, "txtFind_Change", [&] {
+        Hourglass hourglass;
+        m_dataPath = dataPath;
+        m_index = std::make_unique<app::skin_index::SkinIndex>();
+        // Damaged packages are named by the folder listing that meets them.
+        m_index->refresh(dataPath);
+        m_skins.clear();
+        for (auto& skin : m_index->skins(dataPath))
+            m_skins.emplace(skin.path, std::move(skin));
+        delete m_loader;
+        m_loader = new ThumbnailLoader(m_index->inMemory() ? std::string() : app::skin_index::indexFile(), dataPath,
+                                       this);
+        connect(m_loader, &ThumbnailLoader::thumbnailRead, this, &SkinFinder::showThumbnail);
+        connect(m_loader, &ThumbnailLoader::thumbnailMissing, this, &SkinFinder::queueMissing);
+    });
+}
+
+std::string SkinFinder::problemOf(const app::skin_index::SkinRecord& skin) const
+{
+    return m_npc ? fitProblem(skin.traits, *m_npc) : std::string();
+}
+
+void SkinFinder::folderListed(const std::string& folder, QListWidget* files)
+{
+    m_folder = folder;
+    m_files = files;
+    markFolderList();
+    if (m_txtFind->text().isEmpty() && m_chkThumbnails->isChecked())
+        fillFound();
+}
+
+void SkinFinder::markFolderList()
+{
+    if (!m_files)
+        return;
+    const std::string prefix = m_folder.empty() ? std::string() : m_folder.substr(1) + "/";
+    const bool onlyFitting = m_chkFits->isChecked();
+    const QBrush grey = palette().brush(QPalette::Disabled, QPalette::Text);
+    for (int row = 0; row < m_files->count(); ++row) {
+        QListWidgetItem* item = m_files->item(row);
+        const auto skin = m_skins.find(prefix + item->text().toStdString());
+        // A package the index has not met yet is shown as it is.
+        const std::string problem = skin == m_skins.end() ? std::string() : problemOf(skin->second);
+        item->setForeground(problem.empty() ? QBrush() : grey);
+        item->setToolTip(QString::fromStdString(problem));
+        item->setHidden(onlyFitting && !problem.empty());
+    }
+}
+
+void SkinFinder::fillFound()
+{
+    platform::guardedVoid(kModule, "txtFind_Change", [&] {
+        const QString find = m_txtFind->text();
+        const bool grid = m_chkThumbnails->isChecked();
+        const bool show = !find.isEmpty() || grid;
+        std::vector<app::skin_index::SkinRecord> found;
+        if (m_index && !find.isEmpty()) {
+            found = m_index->skins(m_dataPath, find.toStdString());
+        } else if (grid) {
+            for (const auto& [path, skin] : m_skins)
+                if (skin.folder() == m_folder)
+                    found.push_back(skin);
+        }
+        if (m_loader)
+            m_loader->cancel();
+        m_missing.clear();
+        m_thumbnailTimer.stop();
+        m_items.clear();
+
+        m_lstFound->setUpdatesEnabled(false);
+        m_lstFound->clear();
+        m_lstFound->setViewMode(grid ? QListView::IconMode : QListView::ListMode);
+        if (grid) {
+            m_lstFound->setIconSize(QSize(kThumbnailSize, kThumbnailSize));
+            m_lstFound->setGridSize(QSize(kThumbnailSize + 40, kThumbnailSize + 36));
+            m_lstFound->setResizeMode(QListView::Adjust);
+            m_lstFound->setMovement(QListView::Static);
+            m_lstFound->setWrapping(true);
+            m_lstFound->setWordWrap(true);
+        } else {
+            m_lstFound->setIconSize(QSize());
+            m_lstFound->setGridSize(QSize());
+            m_lstFound->setWrapping(false);
+        }
+        const bool onlyFitting = m_chkFits->isChecked();
+        const QBrush grey = palette().brush(QPalette::Disabled, QPalette::Text);
+        const QIcon blank = grid ? blankIcon() : QIcon();
+        QStringList paths;
+        for (const auto& skin : found) {
+            const std::string problem = problemOf(skin);
+            if (onlyFitting && !problem.empty())
+                continue;
+            const QString file = QString::fromStdString(skin.fileName());
+            const QString folder = QString::fromStdString(skin.folder());
+            auto* item = new QListWidgetItem(grid ? file : file + QStringLiteral("  \u2014  ") + folder, m_lstFound);
+            const QString path = QString::fromStdString(skin.path);
+            item->setData(kPathRole, path);
+            QString tip = folder;
+            if (!skin.name.empty())
+                tip += QStringLiteral("\n") + QString::fromStdString(skin.name);
+            if (!problem.empty()) {
+                item->setForeground(grey);
+                tip += QStringLiteral("\n") + QString::fromStdString(problem);
+            }
+            item->setToolTip(tip);
+            if (grid) {
+                item->setIcon(blank);
+                m_items.insert(path, item);
+                paths.push_back(path);
+            }
+        }
+        m_lstFound->setUpdatesEnabled(true);
+        if (grid && m_loader)
+            m_loader->request(paths);
+        m_showingFound = show;
+        m_lstFound->setVisible(show);
+        emit viewChanged();
+    });
+}
+
+std::string SkinFinder::selectedPath() const
+{
+    const QListWidgetItem* item = m_lstFound->currentItem();
+    if (!m_showingFound || !item || !item->isSelected())
+        return {};
+    return m_dataPath + "/" + item->data(kPathRole).toString().toStdString();
+}
+
+QString SkinFinder::searchText() const { return m_txtFind->text(); }
+
+void SkinFinder::txtFind_Change() { fillFound(); }
+
+void SkinFinder::chkFits_Click()
+{
+    markFolderList();
+    if (m_showingFound)
+        fillFound();
+}
+
+void SkinFinder::chkThumbnails_Click() { fillFound(); }
+
+void SkinFinder::showThumbnail(const QString& path, const QImage& picture)
+{
+    if (QListWidgetItem* item = m_items.value(path))
+        item->setIcon(thumbnailIcon(picture));
+}
+
+void SkinFinder::queueMissing(const QString& path)
+{
+    m_missing.push_back(path);
+    m_thumbnailTimer.start();
+}
+
+void SkinFinder::makeNextThumbnail()
+{
+    if (m_missing.empty()) {
+        m_thumbnailTimer.stop();
+        return;
+    }
+    const QString path = m_missing.front();
+    m_missing.pop_front();
+    platform::guardedVoid(kModule, "picThumbnail_Paint", [&] {
+        const std::string bytes = makeThumbnail(m_dataPath + "/" + path.toStdString());
+        m_index->storeThumbnail(m_dataPath, path.toStdString(), bytes);
+        QImage picture;
+        if (!bytes.empty())
+            picture.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size()), "PNG");
+        showThumbnail(path, picture);
+    });
+}
+
+} // namespace app::builder

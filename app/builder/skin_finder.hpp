@@ -1,0 +1,98 @@
+#pragma once
+// The skin picker's search panel: "Find:" over the skins of every folder
+// below Downloads and SavedSims (by file name and by the skin's "name"),
+// "Only skins that fit this NPC", and the "Thumbnails" grid. It reads the
+// skin index; the window keeps its folder list, file list, preview and
+// buttons, and shows the panel's list in place of its file list while the
+// panel has something to show (a search, or the grid).
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <QHash>
+#include <QTimer>
+#include <QWidget>
+
+#include "app/skin_index/skin_index.hpp"
+
+class QCheckBox;
+class QLineEdit;
+class QListWidget;
+class QListWidgetItem;
+
+namespace app::builder {
+
+class ThumbnailLoader;
+
+class SkinFinder : public QWidget {
+    Q_OBJECT
+public:
+    explicit SkinFinder(QWidget* parent);
+    ~SkinFinder() override;
+
+    /// The NPC skins are fitted to; ticks "Only skins that fit this NPC".
+    void setNpc(std::int32_t npcCode);
+    /// Brings the index of the skins below dataPath up to date (under the
+    /// hourglass: the first time it reads every package).
+    void start(const std::string& dataPath);
+    /// Search results and the grid; the window lays it out beside its file list.
+    QListWidget* foundList() const { return m_lstFound; }
+    /// Whether the found list stands in for the window's file list now.
+    bool showingFound() const { return m_showingFound; }
+    /// After the window listed folder ("/Downloads/Maids") in files: greys
+    /// the skins that do not fit (their reason as tooltip), hides them while
+    /// the fit box is ticked, and shows them in the grid when it is on.
+    void folderListed(const std::string& folder, QListWidget* files);
+    /// What the "Find:" box holds.
+    QString searchText() const;
+    /// The full path of the found list's current skin, or empty text.
+    std::string selectedPath() const;
+
+signals:
+    /// The found list was shown or hidden.
+    void viewChanged();
+    /// Another skin of the found list became current.
+    void skinChosen();
+    /// Enter or a double click on a skin of the found list.
+    void skinActivated();
+
+private:
+    void txtFind_Change();
+    void chkFits_Click();
+    void chkThumbnails_Click();
+    /// Why the skin does not suit the NPC, or "" (also when no NPC is known).
+    std::string problemOf(const app::skin_index::SkinRecord& skin) const;
+    void fillFound();
+    void markFolderList();
+    void showThumbnail(const QString& path, const QImage& picture);
+    void queueMissing(const QString& path);
+    void makeNextThumbnail();
+
+    QLineEdit* m_txtFind = nullptr;
+    QCheckBox* m_chkFits = nullptr;
+    QCheckBox* m_chkThumbnails = nullptr;
+    QListWidget* m_lstFound = nullptr;
+
+    std::unique_ptr<app::skin_index::SkinIndex> m_index;
+    std::string m_dataPath;
+    std::optional<std::int32_t> m_npc;
+    std::map<std::string, app::skin_index::SkinRecord> m_skins;  // by path, as of the last refresh
+    std::string m_folder;              // the folder the window lists
+    QListWidget* m_files = nullptr;    // the window's file list
+    bool m_showingFound = false;
+
+    ThumbnailLoader* m_loader = nullptr;
+    QHash<QString, QListWidgetItem*> m_items;  // the found list's rows by path
+    std::deque<QString> m_missing;             // thumbnails to make, in list order
+    QTimer m_thumbnailTimer;
+};
+
+/// A thumbnail of the package's first previewable texture (the preview
+/// box's picture, scaled down), as PNG bytes; empty bytes when it has none
+/// or cannot be read.
+std::string makeThumbnail(const std::string& packagePath);
+
+} // namespace app::builder

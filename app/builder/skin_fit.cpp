@@ -1,0 +1,95 @@
+#include "app/builder/skin_fit.hpp"
+
+#include <cmath>
+#include <vector>
+
+#include "core/catalogue/npc_table.hpp"
+
+namespace app::builder {
+
+namespace {
+
+/// A property's number as a whole value, or nothing when it is no whole
+/// number within [low, high] (such a value fits no NPC).
+std::optional<long> wholeInRange(double value, long low, long high)
+{
+    if (!std::isfinite(value))
+        return std::nullopt;
+    const double rounded = std::nearbyint(value);
+    if (rounded < low || rounded > high)
+        return std::nullopt;
+    return static_cast<long>(rounded);
+}
+
+/// The age bits of the game's coding, with the words for their Sims.
+struct AgeWord {
+    long bit;
+    const char* sims;
+};
+constexpr AgeWord kAgeWords[] = {{1, "toddlers"}, {2, "children"}, {4, "teens"},      {8, "adults"},
+                                 {16, "elders"},  {32, "babies"},  {64, "young adults"}};
+
+std::string joinedWords(const std::vector<std::string>& words)
+{
+    std::string text;
+    for (std::size_t k = 0; k < words.size(); ++k) {
+        if (k > 0)
+            text += k + 1 == words.size() ? " and " : ", ";
+        text += words[k];
+    }
+    return text;
+}
+
+std::string ageProblem(double age, std::int32_t npcAge)
+{
+    std::vector<std::string> words;
+    if (const auto value = wholeInRange(age, 0, 255))
+        for (const AgeWord& word : kAgeWords)
+            if (*value & word.bit)
+                words.emplace_back(word.sims);
+    if (!words.empty())
+        return "for " + joinedWords(words);
+    for (const AgeWord& word : kAgeWords)
+        if (word.bit == npcAge)
+            return std::string("not for ") + word.sims;
+    return "not for this age";
+}
+
+std::string genderProblem(double gender, std::int32_t npcGender)
+{
+    const auto value = wholeInRange(gender, -32768, 32767);
+    if (value == 1)
+        return "for female Sims";
+    if (value == 2)
+        return "for male Sims";
+    return npcGender == 1 ? "not for female Sims" : "not for male Sims";
+}
+
+} // namespace
+
+bool ageFits(double age, std::int32_t npcAge)
+{
+    const auto value = wholeInRange(age, 0, 255);
+    return value && (*value & npcAge) != 0;
+}
+
+bool genderFits(double gender, std::int32_t npcGender)
+{
+    const auto value = wholeInRange(gender, -32768, 32767);
+    return value && *value == npcGender;
+}
+
+std::string fitProblem(const SkinTraits& skin, std::int32_t npcCode)
+{
+    if (skin.outfit != 8.0)
+        return "not a full body skin";
+    const std::int32_t npcAge = gflngGetNPCage(npcCode);
+    if (skin.age && !ageFits(*skin.age, npcAge))
+        return ageProblem(*skin.age, npcAge);
+    const std::int32_t npcGender = gflngGetNPCgender(npcCode);
+    if (skin.gender && !genderFits(*skin.gender, npcGender))
+        return genderProblem(*skin.gender, npcGender);
+    return {};
+}
+
+} // namespace app::builder

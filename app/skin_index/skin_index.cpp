@@ -1,0 +1,287 @@
+#include "app/skin_index/skin_index.hpp"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <unordered_map>
+
+#include "app/skin_index/skin_files.hpp"
+#include "app/skin_index/sqlite_database.hpp"
+
+namespace app::skin_index {
+
+namespace {
+
+// Marks the file as this program's index ("Glwk"); the layout number goes
+// up whenever the tables change, and an index of another layout is rebuilt.
+constexpr const char* kApplicationId = "1198290795";
+constexpr const char* kLayoutVersion = "1";
+// Another program writing the index holds its lock for one short
+// transaction; this is ample, and still ends should it never let go.
+constexpr int kBusyMilliseconds = 15000;
+
+constexpr const char* kSchema = R"(
+CREATE TABLE IF NOT EXISTS roots(id INTEGER PRIMARY KEY, path TEXT NOT NULL UNIQUE);
+CREATE TABLE IF NOT EXISTS files(
+  root INTEGER NOT NULL REFERENCES roots(id),
+  path TEXT NOT NULL,
+  file TEXT NOT NULL,
+  size INTEGER NOT NULL,
+  modified INTEGER NOT NULL,
+  kind INTEGER NOT NULL,
+  name TEXT NOT NULL,
+  outfit REAL, age REAL, gender REAL,
+  error TEXT NOT NULL,
+  thumbnail BLOB,
+  PRIMARY KEY(root, path));
+CREATE INDEX IF NOT EXISTS files_kind ON files(root, kind);
+)";
+
+std::string& indexFileOverride()
+{
+    static std::string file;
+    return file;
+}
+
+std::string fileNameOf(const std::string& path)
+{
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+void removeDatabaseFiles(const std::string& file)
+{
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+        std::remove((file + suffix).c_str());
+}
+
+} // namespace
+
+std::string indexFile()
+{
+    if (!indexFileOverride().empty())
+        return indexFileOverride();
+    const char* cache = std::getenv("XDG_CACHE_HOME");
+    std::string folder;
+    if (cache && cache[0] == '/') {
+        folder = cache;
+    } else {
+        const char* home = std::getenv("HOME");
+        folder = std::string(home ? home : "") + "/.cache";
+    }
+    return folder + "/gladewick/skins.sqlite";
+}
+
+void setIndexFile(const std::string& file) { indexFileOverride() = file; }
+
+std::string SkinRecord::fileName() const { return fileNameOf(path); }
+
+std::string SkinRecord::folder() const
+{
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos ? std::string("/") : "/" + path.substr(0, slash);
+}
+
+SkinIndex::SkinIndex(const std::string& file) : m_file(file) { open(); }
+
+SkinIndex::~SkinIndex() = default;
+
+void SkinIndex::open()
+{
+    std::error_code ignored;
+    std::filesystem::create_directories(std::filesystem::path(m_file).parent_path(), ignored);
+    try {
+        m_db = std::make_unique<Database>(m_file, kBusyMilliseconds);
+        try {
+            prepareSchema();
+        } catch (const SqliteError& e) {
+            if (!e.damagedFile())
+                throw;
+            rebuild();
+        }
+        ::chmod(m_file.c_str(), 0600);  // it names the player's files
+    } catch (const SqliteError&) {
+        // No usable file (a cache folder that cannot be written): this run
+        // keeps its index in memory.
+        m_db = std::make_unique<Database>(":memory:", kBusyMilliseconds);
+        m_inMemory = true;
+        prepareSchema();
+    }
+}
+
+void SkinIndex::prepareSchema()
+{
+    m_db->exec("PRAGMA journal_mode=WAL");
+    m_db->exec("PRAGMA synchronous=NORMAL");
+    if (m_db->scalar("PRAGMA application_id") == kApplicationId &&
+        m_db->scalar("PRAGMA user_version") == kLayoutVersion) {
+        // Never trusted blindly: a file cut short or overwritten is rebuilt.
+        if (m_db->scalar("PRAGMA quick_check") != "ok")
+            rebuild();
+        return;
+    }
+    WriteTransaction transaction(*m_db);
+    // Another program may have made it meanwhile; only a foreign or older
+    // file is emptied.
+    if (m_db->scalar("PRAGMA application_id") != kApplicationId ||
+        m_db->scalar("PRAGMA user_version") != kLayoutVersion) {
+        for (const char* table : {"files", "roots"})
+            m_db->exec(std::string("DROP TABLE IF EXISTS ") + table);
+        m_db->exec(kSchema);
+        m_db->exec(std::string("PRAGMA application_id=") + kApplicationId);
+        m_db->exec(std::string("PRAGMA user_version=") + kLayoutVersion);
+    }
+    transaction.commit();
+}
+
+void SkinIndex::rebuild()
+{
+    if (m_inMemory || !m_db->resetInPlace()) {
+        // Not even SQLite's own reset could take it: the file is no
+        // database. It is only a cache, so it is made anew.
+        m_db.reset();
+        removeDatabaseFiles(m_file);
+        m_db = std::make_unique<Database>(m_file, kBusyMilliseconds);
+    }
+    prepareSchema();
+}
+
+template <class F>
+auto SkinIndex::repairing(F&& work) -> decltype(work())
+{
+    try {
+        return work();
+    } catch (const SqliteError& e) {
+        if (!e.damagedFile())
+            throw;
+    }
+    rebuild();
+    return work();
+}
+
+RefreshResult SkinIndex::refresh(const std::string& dataPath)
+{
+    return repairing([&] {
+        RefreshResult result;
+        struct Known {
+            std::int64_t size, modified, kind;
+            std::string error;
+        };
+        std::unordered_map<std::string, Known> known;
+        std::int64_t root = 0;
+        {
+            Statement insertRoot(m_db->handle(), "INSERT OR IGNORE INTO roots(path) VALUES(?)");
+            insertRoot.bind(1, dataPath).run();
+            Statement findRoot(m_db->handle(), "SELECT id FROM roots WHERE path=?");
+            findRoot.bind(1, dataPath);
+            if (findRoot.step())
+                root = findRoot.integer(0);
+            findRoot.reset();
+            Statement rows(m_db->handle(), "SELECT path, size, modified, kind, error FROM files WHERE root=?");
+            rows.bind(1, root);
+            while (rows.step())
+                known.emplace(rows.text(0), Known{rows.integer(1), rows.integer(2), rows.integer(3), rows.text(4)});
+        }
+
+        // The file system is read outside any transaction: another program
+        // is never kept waiting while packages are read.
+        const std::vector<FoundPackage> found = packagesBelow(dataPath);
+        result.packages = found.size();
+        std::vector<std::pair<const FoundPackage*, PackageFacts>> changed;
+        std::unique_ptr<PackageReader> reader;
+        for (const FoundPackage& package : found) {
+            const auto was = known.find(package.path);
+            if (was != known.end() && was->second.size == package.size && was->second.modified == package.modified) {
+                if (was->second.kind == static_cast<std::int64_t>(PackageKind::Damaged))
+                    result.damaged.push_back({package.native, was->second.error});
+                known.erase(was);
+                continue;
+            }
+            if (was != known.end())
+                known.erase(was);
+            if (!reader)
+                reader = std::make_unique<PackageReader>();
+            PackageFacts facts = reader->read(package.native);
+            if (facts.kind == PackageKind::Damaged)
+                result.damaged.push_back({package.native, facts.error});
+            changed.emplace_back(&package, std::move(facts));
+        }
+        result.read = changed.size();
+        std::sort(result.damaged.begin(), result.damaged.end(),
+                  [](const auto& a, const auto& b) { return a.path < b.path; });
+        if (changed.empty() && known.empty())
+            return result;
+
+        WriteTransaction transaction(*m_db);
+        Statement upsert(m_db->handle(),
+                         "INSERT INTO files(root, path, file, size, modified, kind, name, outfit, age, gender, error)"
+                         " VALUES(?,?,?,?,?,?,?,?,?,?,?) ON CONFLICT(root, path) DO UPDATE SET"
+                         " size=excluded.size, modified=excluded.modified, kind=excluded.kind, name=excluded.name,"
+                         " outfit=excluded.outfit, age=excluded.age, gender=excluded.gender, error=excluded.error,"
+                         " thumbnail=NULL");
+        for (const auto& [package, facts] : changed) {
+            upsert.bind(1, root)
+                .bind(2, package->path)
+                .bind(3, fileNameOf(package->path))
+                .bind(4, package->size)
+                .bind(5, package->modified)
+                .bind(6, static_cast<std::int64_t>(facts.kind))
+                .bind(7, facts.name)
+                .bind(8, facts.traits.outfit)
+                .bind(9, facts.traits.age)
+                .bind(10, facts.traits.gender)
+                .bind(11, facts.error)
+                .run();
+        }
+        Statement remove(m_db->handle(), "DELETE FROM files WHERE root=? AND path=?");
+        for (const auto& [path, ignored] : known)
+            remove.bind(1, root).bind(2, path).run();
+        transaction.commit();
+        return result;
+    });
+}
+
+std::vector<SkinRecord> SkinIndex::skins(const std::string& dataPath, const std::string& find)
+{
+    return repairing([&] {
+        // lower() folds ASCII letters only, as the program's own comparisons do.
+        Statement query(m_db->handle(),
+                        "SELECT path, name, outfit, age, gender FROM files"
+                        " WHERE root=(SELECT id FROM roots WHERE path=?1) AND kind=1"
+                        " AND (?1='' OR instr(lower(file), lower(?2))>0 OR instr(lower(name), lower(?2))>0)"
+                        " ORDER BY path COLLATE NOCASE");
+        query.bind(1, dataPath).bind(2, find);
+        std::vector<SkinRecord> records;
+        while (query.step())
+            records.push_back({query.text(0), query.text(1), {query.real(2), query.real(3), query.real(4)}});
+        return records;
+    });
+}
+
+std::optional<std::string> SkinIndex::thumbnail(const std::string& dataPath, const std::string& path)
+{
+    return repairing([&] {
+        Statement query(m_db->handle(),
+                        "SELECT thumbnail FROM files WHERE root=(SELECT id FROM roots WHERE path=?) AND path=?");
+        query.bind(1, dataPath).bind(2, path);
+        std::optional<std::string> bytes;
+        if (query.step())
+            bytes = query.blob(0);
+        query.reset();
+        return bytes;
+    });
+}
+
+void SkinIndex::storeThumbnail(const std::string& dataPath, const std::string& path, const std::string& bytes)
+{
+    repairing([&] {
+        Statement update(m_db->handle(),
+                         "UPDATE files SET thumbnail=? WHERE root=(SELECT id FROM roots WHERE path=?) AND path=?");
+        update.bindBlob(1, bytes).bind(2, dataPath).bind(3, path).run();
+    });
+}
+
+} // namespace app::skin_index

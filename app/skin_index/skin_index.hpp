@@ -1,0 +1,83 @@
+#pragma once
+// The index of the skins below the player's Downloads and SavedSims, kept
+// in an SQLite database in the user's cache folder so that finding a skin
+// among thousands of packages does not mean reading them all again. Each
+// package is remembered with its size and modification time; only new and
+// changed packages are read on a refresh, and removed ones drop out. Several
+// programs (the window and the console) may use the same file at once.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/builder/skin_fit.hpp"
+#include "platform/message_service.hpp"
+
+namespace app::skin_index {
+
+class Database;
+
+/// Where the index lives: $XDG_CACHE_HOME/gladewick/skins.sqlite, or
+/// ~/.cache/gladewick/skins.sqlite when XDG_CACHE_HOME is not set. Tests
+/// and benchmarks point it elsewhere with setIndexFile.
+std::string indexFile();
+void setIndexFile(const std::string& file);
+
+/// A skin package: the picker's qualifying package (SKIN definition,
+/// texture and property set, no resource of type 8C1580B5).
+struct SkinRecord {
+    std::string path;  // relative to the data folder, "/" separators: "Downloads/Maids/maid.package"
+    std::string name;  // the property set's "name", or ""
+    app::builder::SkinTraits traits;
+
+    std::string fileName() const;
+    /// The folder as the picker lists it: "/Downloads/Maids".
+    std::string folder() const;
+};
+
+struct RefreshResult {
+    std::size_t packages = 0;  // *.package files below the two folders
+    std::size_t read = 0;      // of them read this time (new or changed)
+    /// Packages whose header, index or property set cannot be read, with
+    /// full paths, whether read now or remembered from before.
+    std::vector<platform::DamagedFile> damaged;
+};
+
+class SkinIndex {
+public:
+    /// Opens the index at file, creating it. A file that is damaged, no
+    /// database, or of another layout is emptied and built again. When the
+    /// file cannot be opened at all, the index lives in memory for this run.
+    explicit SkinIndex(const std::string& file = indexFile());
+    ~SkinIndex();
+    SkinIndex(const SkinIndex&) = delete;
+    SkinIndex& operator=(const SkinIndex&) = delete;
+
+    /// Whether the index could not use its file and lives in memory.
+    bool inMemory() const { return m_inMemory; }
+
+    /// Brings the packages below dataPath's Downloads and SavedSims up to date.
+    RefreshResult refresh(const std::string& dataPath);
+    /// The skins below dataPath, ordered by path ignoring case. A non-empty
+    /// find keeps those whose file name or "name" holds it, ignoring case.
+    std::vector<SkinRecord> skins(const std::string& dataPath, const std::string& find = {});
+    /// The thumbnail kept for a skin: nullopt when none was made yet, empty
+    /// bytes when the skin has no picture to show.
+    std::optional<std::string> thumbnail(const std::string& dataPath, const std::string& path);
+    /// Keeps a thumbnail for the skin (until the package changes).
+    void storeThumbnail(const std::string& dataPath, const std::string& path, const std::string& bytes);
+
+private:
+    void open();
+    void prepareSchema();
+    void rebuild();
+    template <class F>
+    auto repairing(F&& work) -> decltype(work());
+
+    std::string m_file;
+    std::unique_ptr<Database> m_db;
+    bool m_inMemory = false;
+};
+
+} // namespace app::skin_index

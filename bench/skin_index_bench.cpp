@@ -1,0 +1,155 @@
+// The skin index on a Downloads of 20,000 packages (5,000 skins) in 500
+// folders, against the floor of reading every package's header and index
+// with plain POSIX calls in the same run: the first refresh of an empty
+// index, a refresh with nothing changed, the whole `skins` command as a
+// process, and the query behind one keystroke in the picker's search box.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "app/skin_index/skin_index.hpp"
+#include "demo/demo_environment.hpp"
+#include "download_files.hpp"
+
+#ifdef GLADEWICK_BENCH_GUI
+#include <QApplication>
+#include <QLineEdit>
+#include <QListWidget>
+
+#include "app/builder/skin_finder.hpp"
+#endif
+
+namespace {
+
+constexpr int kFolders = 500;
+constexpr int kFilesPerFolder = 40;  // 20,000 packages, every fourth a skin
+
+struct Fixture {
+    std::string root = bench::makeBenchRoot();
+    demo::DemoEnvironment game = demo::writeDemoEnvironment(root + "/game");
+    std::string downloads = game.downloadsPath + "/Big";
+    std::string cache = root + "/cache";
+    std::string indexFile = cache + "/gladewick/skins.sqlite";
+    Fixture()
+    {
+        bench::writeDownloadsTree(downloads, "download", 0, kFolders, kFilesPerFolder);
+        app::skin_index::setIndexFile(indexFile);
+    }
+    ~Fixture() { std::filesystem::remove_all(root); }
+    void dropIndex() const
+    {
+        for (const char* suffix : {"", "-wal", "-shm"})
+            std::filesystem::remove(indexFile + suffix);
+    }
+};
+
+Fixture& fixture()
+{
+    static Fixture instance;
+    return instance;
+}
+
+void BM_PosixHeaderIndex20000(benchmark::State& state)
+{
+    const Fixture& f = fixture();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(bench::posixScan(f.game.dataPath, true));
+}
+
+void BM_SkinIndexFirstRun20000(benchmark::State& state)
+{
+    const Fixture& f = fixture();
+    for (auto _ : state) {
+        state.PauseTiming();
+        f.dropIndex();
+        state.ResumeTiming();
+        app::skin_index::SkinIndex index;
+        benchmark::DoNotOptimize(index.refresh(f.game.dataPath));
+    }
+}
+
+void BM_SkinIndexUnchanged20000(benchmark::State& state)
+{
+    const Fixture& f = fixture();
+    app::skin_index::SkinIndex(f.indexFile).refresh(f.game.dataPath);
+    for (auto _ : state) {
+        app::skin_index::SkinIndex index;  // opened and checked as each use does
+        const auto result = index.refresh(f.game.dataPath);
+        if (result.read != 0)
+            state.SkipWithError("the unchanged refresh read packages");
+    }
+}
+
+void BM_SkinsCommand20000(benchmark::State& state)
+{
+    const Fixture& f = fixture();
+    app::skin_index::SkinIndex(f.indexFile).refresh(f.game.dataPath);
+    const std::string command = "env -i HOME=" + f.root + " XDG_DATA_HOME=" + f.root + "/program XDG_CACHE_HOME=" +
+                                f.cache + " WINEPREFIX=" + f.game.prefix + " " GLADEWICK_CLI_PATH " skins >/dev/null";
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        if (std::system(command.c_str()) != 0)
+            state.SkipWithError("skins failed");
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+}
+
+void BM_SearchKeystroke(benchmark::State& state)
+{
+    const Fixture& f = fixture();
+    app::skin_index::SkinIndex index;
+    index.refresh(f.game.dataPath);
+    // "skin 1" matches about a tenth of the skins by name; "d" nearly all.
+    const char* texts[] = {"skin 1", "d", "no such skin"};
+    const std::string find = texts[state.range(0)];
+    std::size_t found = 0;
+    for (auto _ : state)
+        found = index.skins(f.game.dataPath, find).size();
+    state.counters["found"] = static_cast<double>(found);
+}
+
+#ifdef GLADEWICK_BENCH_GUI
+/// One keystroke in the picker's "Find:" box: the query and the found list
+/// filled, as the window does before it draws again.
+void BM_SearchKeystrokeInPicker(benchmark::State& state)
+{
+    const Fixture& f = fixture();
+    app::builder::SkinFinder finder(nullptr);
+    finder.setNpc(0);
+    finder.start(f.game.dataPath);
+    auto* find = finder.findChild<QLineEdit*>(QStringLiteral("txtFind"));
+    const QString texts[] = {QStringLiteral("skin 1"), QStringLiteral("d"), QStringLiteral("no such skin")};
+    for (auto _ : state) {
+        find->setText(texts[state.range(0)]);
+        state.PauseTiming();
+        find->clear();
+        state.ResumeTiming();
+    }
+    state.counters["rows"] = finder.foundList()->count();
+}
+BENCHMARK(BM_SearchKeystrokeInPicker)->Unit(benchmark::kMillisecond)->DenseRange(0, 2);
+#endif
+
+BENCHMARK(BM_PosixHeaderIndex20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SkinIndexFirstRun20000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SkinIndexUnchanged20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SkinsCommand20000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+BENCHMARK(BM_SearchKeystroke)->Unit(benchmark::kMillisecond)->DenseRange(0, 2);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+#ifdef GLADEWICK_BENCH_GUI
+    qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
+    QApplication app(argc, argv);
+#endif
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

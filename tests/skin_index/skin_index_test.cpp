@@ -1,0 +1,215 @@
+#include "app/skin_index/skin_index.hpp"
+
+#include <sqlite3.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "app/skin_index/sqlite_database.hpp"
+#include "tests/builder/builder_fixture.hpp"
+#include "tests/support/package_builder.hpp"
+
+namespace builder_test {
+namespace {
+
+using app::skin_index::SkinIndex;
+using app::skin_index::SkinRecord;
+using core::resources::PropertySpec;
+
+class SkinIndexTest : public BuilderTest {
+protected:
+    std::string cacheFile() const { return dir.file("cache/gladewick/skins.sqlite"); }
+
+    /// A skin package with the given properties and a "name".
+    std::string skin(const std::string& relative, const std::string& name,
+                     std::vector<PropertySpec> properties = SkinSpec::adultFemaleFullBody())
+    {
+        SkinSpec recipe;
+        recipe.properties = std::move(properties);
+        if (!name.empty())
+            recipe.properties.push_back({PropertySpec::Kind::String, "name", name, 0});
+        return put(dataPath + "/" + relative, skinPackage(recipe));
+    }
+
+    static std::vector<std::string> paths(const std::vector<SkinRecord>& records)
+    {
+        std::vector<std::string> out;
+        for (const auto& record : records)
+            out.push_back(record.path);
+        return out;
+    }
+};
+
+TEST_F(SkinIndexTest, RefreshReadsOnlyNewAndChangedPackagesAndDropsRemovedOnes)
+{
+    skin("Downloads/Maids/maid.package", "Blue Maid", {number("outfit", 8), number("age", 72), number("gender", 1)});
+    skin("Downloads/police.package", "");
+    const std::string other = put(downloads() + "/Meshes/mesh.package", customMeshPackage(defaultChain().shape, {"m"}));
+    skin("SavedSims/Old/elder.package", "Elder", {number("outfit", 4), number("age", 16)});
+    skin("Downloads/.hidden/skipped.package", "hidden");
+    put(downloads() + "/notes.txt", "not a package");
+
+    SkinIndex index(cacheFile());
+    auto first = index.refresh(dataPath);
+    EXPECT_EQ(first.packages, 4u);
+    EXPECT_EQ(first.read, 4u);
+    auto skins = index.skins(dataPath);
+    ASSERT_EQ(paths(skins), (std::vector<std::string>{"Downloads/Maids/maid.package", "Downloads/police.package",
+                                                      "SavedSims/Old/elder.package"}));
+    EXPECT_EQ(skins[0].name, "Blue Maid");
+    EXPECT_EQ(skins[0].traits.age, 72.0);
+    EXPECT_EQ(skins[0].folder(), "/Downloads/Maids");
+    EXPECT_EQ(skins[0].fileName(), "maid.package");
+    EXPECT_EQ(skins[1].name, "");
+    EXPECT_EQ(skins[2].traits.outfit, 4.0);
+    EXPECT_FALSE(skins[2].traits.gender);
+
+    // A second program opening the same file sees the index and reads nothing.
+    EXPECT_EQ(SkinIndex(cacheFile()).refresh(dataPath).read, 0u);
+
+    // A package grown into a skin, a skin rewritten and one removed: only
+    // those two are read again; the removed one drops out.
+    put(other, skinPackage({}));
+    skin("Downloads/police.package", "Police", {number("outfit", 8), number("age", 8), number("gender", 2)});
+    // Same bytes, a later time: read again all the same.
+    const std::string maid = dataPath + "/Downloads/Maids/maid.package";
+    std::filesystem::last_write_time(maid, std::filesystem::last_write_time(maid) + std::chrono::seconds(5));
+    std::filesystem::remove(dataPath + "/SavedSims/Old/elder.package");
+    const auto second = index.refresh(dataPath);
+    EXPECT_EQ(second.read, 3u);
+    skins = index.skins(dataPath);
+    ASSERT_EQ(paths(skins), (std::vector<std::string>{"Downloads/Maids/maid.package", "Downloads/Meshes/mesh.package",
+                                                      "Downloads/police.package"}));
+    EXPECT_EQ(skins[2].name, "Police");
+    EXPECT_EQ(skins[2].traits.gender, 2.0);
+}
+
+TEST_F(SkinIndexTest, FindMatchesFileNameOrNameIgnoringCaseAndTakesTextLiterally)
+{
+    skin("Downloads/Work/MaidUniform.package", "Blue dress");
+    skin("Downloads/Work/chef.package", "Kitchen 100% whites");
+    skin("Downloads/O'Brien/cop_uniform.package", "Police's best");
+    SkinIndex index(cacheFile());
+    index.refresh(dataPath);
+    struct Case {
+        std::string find;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"maid", {"Downloads/Work/MaidUniform.package"}},
+        {"BLUE", {"Downloads/Work/MaidUniform.package"}},
+        {"uniform", {"Downloads/O'Brien/cop_uniform.package", "Downloads/Work/MaidUniform.package"}},
+        {"work", {}},  // the folder is not searched
+        {"100%", {"Downloads/Work/chef.package"}},
+        {"%", {"Downloads/Work/chef.package"}},
+        {"_", {"Downloads/O'Brien/cop_uniform.package"}},
+        {"'s best", {"Downloads/O'Brien/cop_uniform.package"}},
+        {"'; DROP TABLE files; --", {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(paths(index.skins(dataPath, c.find)), c.expected) << c.find;
+    EXPECT_EQ(index.skins(dataPath).size(), 3u);
+}
+
+TEST_F(SkinIndexTest, DamagedPackagesAreNamedOnEveryRefreshUntilMended)
+{
+    skin("Downloads/good.package", "good");
+    const std::string cut = put(downloads() + "/cut.package", std::string(24, 'D'));
+    // A skin whose XML property set has a line that is no property.
+    const std::string badProperties =
+        put(downloads() + "/badset.package", test_support::PackageBuilder()
+                                                 .add("AC506764", "7FEFFF43", "00000001", "definition")
+                                                 .add("1C4A276C", "7FEFFF43", "00000002", "texture")
+                                                 .add("EBCF3E27", "7FEFFF43", "00000003", "<?xml version=\"1.0\"?>\n<cGZPropertySetString>\nno property\n")
+                                                 .build());
+    SkinIndex index(cacheFile());
+    for (int run = 0; run < 2; ++run) {
+        const auto result = index.refresh(dataPath);
+        ASSERT_EQ(result.damaged.size(), 2u) << run;
+        EXPECT_EQ(result.damaged[0].path, badProperties);
+        EXPECT_EQ(result.damaged[1].path, cut);
+        EXPECT_EQ(result.damaged[1].error, "Input past end of file");
+        EXPECT_EQ(paths(index.skins(dataPath)), std::vector<std::string>{"Downloads/good.package"});
+    }
+    EXPECT_TRUE(traps.empty());
+    std::filesystem::remove(cut);
+    EXPECT_EQ(index.refresh(dataPath).damaged.size(), 1u);
+}
+
+TEST_F(SkinIndexTest, DamagedOrForeignCacheFilesAreBuiltAgain)
+{
+    skin("Downloads/maid.package", "maid");
+    {
+        SkinIndex index(cacheFile());
+        index.refresh(dataPath);
+    }
+    const std::string good = test_support::readFile(cacheFile());
+    struct Case {
+        const char* what;
+        std::function<void()> damage;
+    };
+    const Case cases[] = {
+        {"not a database", [&] { test_support::writeFile(cacheFile(), std::string(5000, 'x')); }},
+        {"cut short", [&] { test_support::writeFile(cacheFile(), good.substr(0, good.size() / 2)); }},
+        {"a page overwritten",
+         [&] {
+             std::string bytes = good;
+             for (std::size_t k = 4096 + 100; k < bytes.size() && k < 4096 + 2000; ++k)
+                 bytes[k] = '\x5A';
+             test_support::writeFile(cacheFile(), bytes);
+         }},
+        {"another layout",
+         [&] {
+             app::skin_index::Database db(cacheFile(), 1000);
+             db.exec("PRAGMA user_version=99");
+         }},
+        {"someone else's database",
+         [&] {
+             std::filesystem::remove(cacheFile());
+             app::skin_index::Database db(cacheFile(), 1000);
+             db.exec("CREATE TABLE files(x); INSERT INTO files VALUES(1)");
+         }},
+    };
+    for (const Case& c : cases) {
+        test_support::writeFile(cacheFile(), good);
+        for (const char* suffix : {"-wal", "-shm"})
+            std::filesystem::remove(cacheFile() + suffix);
+        c.damage();
+        SkinIndex index(cacheFile());
+        EXPECT_FALSE(index.inMemory()) << c.what;
+        index.refresh(dataPath);
+        EXPECT_EQ(paths(index.skins(dataPath)), std::vector<std::string>{"Downloads/maid.package"}) << c.what;
+        EXPECT_EQ(app::skin_index::Database(cacheFile(), 1000).scalar("PRAGMA integrity_check"), "ok") << c.what;
+    }
+}
+
+TEST_F(SkinIndexTest, ACacheFolderThatCannotBeWrittenLeavesTheIndexInMemory)
+{
+    skin("Downloads/maid.package", "maid");
+    test_support::writeFile(dir.file("blocked"), "a file where the folder would be");
+    SkinIndex index(dir.file("blocked/gladewick/skins.sqlite"));
+    EXPECT_TRUE(index.inMemory());
+    index.refresh(dataPath);
+    EXPECT_EQ(index.skins(dataPath).size(), 1u);
+}
+
+TEST_F(SkinIndexTest, ThumbnailsAreKeptUntilThePackageChanges)
+{
+    const std::string maid = skin("Downloads/maid.package", "maid");
+    SkinIndex index(cacheFile());
+    index.refresh(dataPath);
+    EXPECT_FALSE(index.thumbnail(dataPath, "Downloads/maid.package"));
+    index.storeThumbnail(dataPath, "Downloads/maid.package", std::string("PNG\0bytes", 9));
+    EXPECT_EQ(SkinIndex(cacheFile()).thumbnail(dataPath, "Downloads/maid.package"), std::string("PNG\0bytes", 9));
+    index.refresh(dataPath);
+    EXPECT_TRUE(index.thumbnail(dataPath, "Downloads/maid.package"));
+
+    skin("Downloads/maid.package", "maid, second edition");
+    index.refresh(dataPath);
+    EXPECT_FALSE(index.thumbnail(dataPath, "Downloads/maid.package"));
+    // Another data folder's index is its own.
+    EXPECT_TRUE(index.skins(dataPath + "/elsewhere").empty());
+}
+
+} // namespace
+} // namespace builder_test
