@@ -1,11 +1,11 @@
 #include "demo/game_meshes.hpp"
 
-#include <cstring>
-
 #include "core/catalogue/npc_table.hpp"
 #include "core/package/binary_support.hpp"
 #include "core/package/identifiers.hpp"
+#include "core/resources/geometry_data.hpp"
 #include "core/resources/resource_writers.hpp"
+#include "demo/humanoid_mesh.hpp"
 #include "platform/ascii_case.hpp"
 
 namespace demo {
@@ -38,28 +38,6 @@ const std::vector<MeshSpec>& gameMeshSpecs()
         {Edition::Nightlife, 204, "efBodyChef", ""},
     };
     return specs;
-}
-
-// Stand-in geometry after the mesh name: a box of eight corners and its
-// twelve triangles, sized by the name so every mesh body differs.
-std::string boxGeometry(const std::string& name)
-{
-    const float size = 0.5f + static_cast<float>(name.size()) / 16.0f;
-    std::string bytes = gfstrLongToBytes(8);
-    for (int corner = 0; corner < 8; ++corner) {
-        for (int axis = 0; axis < 3; ++axis) {
-            const float value = (corner >> axis) & 1 ? size : -size;
-            std::uint32_t bits = 0;
-            std::memcpy(&bits, &value, sizeof bits);
-            bytes += gfstrLongToBytes(static_cast<std::int32_t>(bits));
-        }
-    }
-    static const int kTriangles[36] = {0, 1, 3, 0, 3, 2, 4, 6, 7, 4, 7, 5, 0, 4, 5, 0, 5, 1,
-                                       2, 3, 7, 2, 7, 6, 0, 2, 6, 0, 6, 4, 1, 5, 7, 1, 7, 3};
-    bytes += gfstrLongToBytes(36);
-    for (const int corner : kTriangles)
-        bytes += gfstrIntegerToBytes(static_cast<std::int16_t>(corner));
-    return bytes;
 }
 
 std::string installSubfolder(Edition edition)
@@ -101,7 +79,7 @@ MeshResources meshResources(const DemoMesh& mesh)
     MeshResources resources;
     resources.shape = {mesh.shape, writeShapeResource(platform::asciiLower(mesh.meshName) + "_shpe", {mesh.nodeName})};
     resources.node = {mesh.node, writeGeometricNode(mesh.nodeName, mesh.meshData)};
-    resources.meshData = {mesh.meshData, writeGeometryData(mesh.meshName, boxGeometry(mesh.meshName))};
+    resources.meshData = {mesh.meshData, writeGeometryDataResource(humanoidMesh(mesh.meshName))};
     return resources;
 }
 

@@ -2,8 +2,8 @@
 # Installs the Debian packages the build needs (as root, or through sudo).
 set -euo pipefail
 packages=(build-essential cmake pkg-config qt6-base-dev libgl1-mesa-dev libsquish-dev libpugixml-dev
-          nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev libsqlite3-dev xvfb xauth help2man ccache
-          qt6-wayland patchelf)
+          nlohmann-json3-dev zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev libsqlite3-dev xvfb xauth
+          help2man ccache qt6-wayland patchelf)
 missing=()
 for p in "${packages[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")

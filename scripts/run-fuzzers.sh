@@ -41,12 +41,20 @@ find "$work/resources" "$work/stored" -empty -delete
 for extra in ${FUZZ_SEEDS:-}; do
   [ -e "$extra" ] && find "$extra" -type f -size -4M -exec cp -t "$work/packages" {} +
 done
+# Mesh data bodies: the demo game's, and those in the extra seed packages.
+mkdir -p "$work/meshes"
+cp "$work/resources/"*-AC4F8687 "$work/meshes/" 2>/dev/null || true
+for package in "$work/packages"/*; do
+  "$cli" extract "$package" AC4F8687 -o "$work/meshes/$(basename "$package").gmdc" 2>/dev/null || true
+done
+find "$work/meshes" -empty -delete
 echo "fuzz seeds: $(ls "$work/packages" | wc -l) packages, $(ls "$work/resources" | wc -l) resources"
 
 for target in $targets; do
   case $target in
     fuzz_package_reader) seeds=("$work/packages") ;;
     fuzz_decompress) seeds=("$work/stored") ;;
+    fuzz_geometry_data) seeds=("$work/meshes") ;;
     *) seeds=("$work/resources") ;;
   esac
   mkdir -p "$work/corpus-$target"

@@ -9,9 +9,12 @@
 #include <QVBoxLayout>
 
 #include "app/builder/builder_pictures.hpp"
+#include "app/builder/builder_files.hpp"
 #include "app/builder/frm_find_mesh.hpp"
 #include "app/builder/frm_save_filename.hpp"
 #include "app/builder/frm_skin_picker.hpp"
+#include "app/builder/mesh_preview_source.hpp"
+#include "app/builder/mesh_preview_window.hpp"
 #include "app/builder/npc_selector.hpp"
 #include "app/builder/package_save.hpp"
 #include "app/builder/window_support.hpp"
@@ -80,6 +83,8 @@ frmCreateNPCpackage::frmCreateNPCpackage(platform::MessageService& messages, QWi
     m_txtTexturePackage = infoBox("txtTexturePackage", this);
     m_cmdOpenSkinFile = button(QStringLiteral("..."), "cmdOpenSkinFile", this);
     m_cmdReload = button(QStringLiteral("Reload Skin"), "cmdReload", this);
+    m_cmd3DPreview = button(QStringLiteral("3D Preview"), "cmd3DPreview", this);
+    m_cmd3DPreview->setEnabled(false);  // until a mesh and a material are resolved
     m_txtMeshPackage = infoBox("txtMeshPackage", this);
     m_cmdOpenMeshFile = button(QStringLiteral("..."), "cmdOpenMeshFile", this);
     m_txtMeshName = infoBox("txtMeshName", this);
@@ -119,6 +124,7 @@ frmCreateNPCpackage::frmCreateNPCpackage(platform::MessageService& messages, QWi
     auto* skinButtons = new QHBoxLayout;
     skinButtons->addWidget(m_cmdOpenSkinFile);
     skinButtons->addWidget(m_cmdReload);
+    skinButtons->addWidget(m_cmd3DPreview);
     grid->addLayout(skinButtons, 1, 3);
     grid->addWidget(label("Mesh Package File", m_txtMeshPackage), 2, 0);
     grid->addWidget(m_txtMeshPackage, 2, 1, 1, 2);
@@ -149,6 +155,7 @@ frmCreateNPCpackage::frmCreateNPCpackage(platform::MessageService& messages, QWi
 
     connect(m_cmdOpenSkinFile, &QPushButton::clicked, this, &frmCreateNPCpackage::cmdOpenSkinFile_Click);
     connect(m_cmdReload, &QPushButton::clicked, this, &frmCreateNPCpackage::cmdReload_Click);
+    connect(m_cmd3DPreview, &QPushButton::clicked, this, &frmCreateNPCpackage::cmd3DPreview_Click);
     connect(m_cmdInfo, &QPushButton::clicked, this, &frmCreateNPCpackage::cmdInfo_Click);
     connect(m_cmdSave, &QPushButton::clicked, this, &frmCreateNPCpackage::cmdSave_Click);
     connect(m_cmdCancel, &QPushButton::clicked, this, &frmCreateNPCpackage::cmdCancel_Click);
@@ -259,6 +266,26 @@ void frmCreateNPCpackage::showResolution()
     m_txtTextureFile->setText(QString::fromStdString(boxes.txtTextureFile));
     m_txtBUMPfile->setText(QString::fromStdString(boxes.txtBUMPfile));
     m_cmdReload->setVisible(m_resolver.reloadVisible());
+    m_cmd3DPreview->setEnabled(m_resolver.succeeded());
+}
+
+void frmCreateNPCpackage::cmd3DPreview_Click()
+{
+    m_cmdFocus->setFocus();
+    if (!m_resolver.succeeded())
+        return;
+    const std::string meshFile = tempFile("MeshTemp.Gladewick");
+    const std::string skinPath = m_resolver.skinPath();
+    openMeshPreview(this, m_selector->nameBox()->text(), meshFile, [&] {
+        MeshPreviewContent content;
+        PreviewMesh preview = previewMeshFromBody(readWholeFile(meshFile), meshFile);
+        content.mesh = std::move(preview.mesh);
+        content.problem = preview.problem;
+        PackageFile skin;
+        gsOpenPackageFile(skinPath, skin);
+        content.texture = skinTexture(skin);
+        return content;
+    });
 }
 
 std::string frmCreateNPCpackage::runMeshSearch(const MeshSearchRequest& request)

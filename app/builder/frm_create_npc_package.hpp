@@ -35,6 +35,7 @@ protected:
 private slots:
     void cmdOpenSkinFile_Click();
     void cmdReload_Click();
+    void cmd3DPreview_Click();
     void cmdInfo_Click();
     void cmdSave_Click();
     void cmdCancel_Click();
@@ -60,6 +61,7 @@ private:
     QLineEdit* m_txtTexturePackage = nullptr;
     QPushButton* m_cmdOpenSkinFile = nullptr;
     QPushButton* m_cmdReload = nullptr;
+    QPushButton* m_cmd3DPreview = nullptr;
     QLineEdit* m_txtMeshPackage = nullptr;
     QPushButton* m_cmdOpenMeshFile = nullptr;
     QLineEdit* m_txtMeshName = nullptr;

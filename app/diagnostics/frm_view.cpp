@@ -4,8 +4,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "app/builder/mesh_preview_window.hpp"
 #include "app/builder/preview_drawing.hpp"
 #include "app/builder/window_support.hpp"
+#include "app/diagnostics/replacement_mesh_preview.hpp"
 #include "app/diagnostics/viewer_logic.hpp"
 #include "app/diagnostics/window_parts.hpp"
 #include "platform/error_trap.hpp"
@@ -23,14 +25,19 @@ frmView::frmView(QWidget* parent) : FileNameDialog(parent)
     m_picPreview = new app::builder::CanvasBox(kPreviewSize, kPreviewSize, Qt::black, this);
     m_picPreview->setObjectName(QStringLiteral("picPreview"));
     m_cmdExit = actionButton("cmdExit", "Exit", this);
+    m_cmd3DPreview = actionButton("cmd3DPreview", "3D Preview", this);
+    m_cmd3DPreview->setEnabled(false);  // until the activation has read the package
     m_cmdFocus = focusSink(this);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_picPreview);
-    layout->addLayout(exitRow(m_cmdExit));
+    QHBoxLayout* bottom = exitRow(m_cmdExit);
+    bottom->insertWidget(0, m_cmd3DPreview);
+    layout->addLayout(bottom);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(m_cmdExit, &QPushButton::clicked, this, &frmView::cmdExit_Click);
+    connect(m_cmd3DPreview, &QPushButton::clicked, this, &frmView::cmd3DPreview_Click);
 }
 
 const QImage& frmView::previewImage() const { return m_picPreview->canvas(); }
@@ -44,10 +51,23 @@ void frmView::Form_Activate()
         app::builder::Hourglass hourglass;
         outcome = viewReplacementPackage(m_fileName);
     }
+    m_skinPackagePath = outcome.skinPackagePath;
+    m_cmd3DPreview->setEnabled(true);
     if (!outcome.drawn)
         return;
     platform::guardedVoid("frmView", "Form_Activate",
                           [&] { app::builder::drawSkinPreview(*m_picPreview, m_picLoad, outcome.bitmapPath); });
+}
+
+void frmView::cmd3DPreview_Click()
+{
+    m_cmdFocus->setFocus();
+    // The package's own mesh data; the skin's texture when the skin was found, grey otherwise.
+    app::builder::openMeshPreview(this, {}, m_fileName, [&] {
+        ReplacementPreview preview = replacementMeshPreview(m_fileName, m_skinPackagePath);
+        return app::builder::MeshPreviewContent{std::move(preview.mesh.mesh), preview.mesh.problem,
+                                                std::move(preview.texture), preview.npcName};
+    });
 }
 
 void frmView::cmdExit_Click()

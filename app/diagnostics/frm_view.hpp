@@ -30,11 +30,14 @@ protected:
 
 private slots:
     void cmdExit_Click();
+    void cmd3DPreview_Click();
 
 private:
     app::builder::CanvasBox* m_picPreview = nullptr;
     QImage m_picLoad;
     QPushButton* m_cmdExit = nullptr;
+    QPushButton* m_cmd3DPreview = nullptr;
+    std::string m_skinPackagePath;  // found by the activation; empty when not found
     QPushButton* m_cmdFocus = nullptr;
 };
 

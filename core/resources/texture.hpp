@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "core/resources/rgba_image.hpp"
+
 struct TextureImage {
     unsigned char Kind = 0;
     std::int32_t Size = 0;
@@ -56,4 +58,8 @@ bool exportTexturePreview(const std::vector<std::string>& textureBodies, const s
 /// the next, so memory follows the largest texture, not their number.
 bool exportTexturePreview(std::size_t count, const std::function<std::string(std::size_t)>& body,
                           const std::string& ddsPath, const std::string& bmpPath);
+/// The same texture as exportTexturePreview picks, decoded into image
+/// instead of written as a bitmap; false (image untouched) when none of the
+/// textures has a usable image.
+bool decodeTexturePreview(std::size_t count, const std::function<std::string(std::size_t)>& body, RgbaImage& image);
 }

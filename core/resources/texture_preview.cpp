@@ -92,31 +92,79 @@ bool exportTexturePreview(const std::vector<std::string>& textureBodies, const s
         textureBodies.size(), [&textureBodies](std::size_t k) { return textureBodies[k]; }, ddsPath, bmpPath);
 }
 
+namespace {
+/// The image a preview shows of one texture body: format, size and exactly
+/// the bytes that size takes; false when the texture has none usable.
+struct PickedImage {
+    std::int32_t format = 0;
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    std::string data;
+};
+
+bool pickImage(const std::string& body, PickedImage& picked)
+{
+    RcolHeader header;
+    gsReadRCOLHeader(body, header);
+    TextureBlock texture;
+    gsReadRCOLTXTR(header.Blocks, texture);
+    const PreviewImage preview = previewImage(texture);
+    const std::uint64_t needed = expectedBytes(texture.Format, preview.width, preview.height);
+    if (!preview.image || needed == 0 || preview.image->Data.size() < needed)
+        return false;
+    picked = {texture.Format, preview.width, preview.height,
+              preview.image->Data.substr(0, static_cast<std::size_t>(needed))};
+    return true;
+}
+
+/// Offers the usable image of each texture in turn until use accepts one.
+bool firstAccepted(std::size_t count, const std::function<std::string(std::size_t)>& bodyOf,
+                   const std::function<bool(const PickedImage&)>& use)
+{
+    for (std::size_t k = 0; k < count; ++k) {
+        PickedImage picked;
+        if (pickImage(bodyOf(k), picked) && use(picked))
+            return true;
+    }
+    return false;
+}
+} // namespace
+
 bool exportTexturePreview(std::size_t count, const std::function<std::string(std::size_t)>& bodyOf,
                           const std::string& ddsPath, const std::string& bmpPath)
 {
     std::remove(bmpPath.c_str());
-    for (std::size_t k = 0; k < count; ++k) {
-        const std::string body = bodyOf(k);
-        RcolHeader header;
-        gsReadRCOLHeader(body, header);
-        TextureBlock texture;
-        gsReadRCOLTXTR(header.Blocks, texture);
-        const PreviewImage preview = previewImage(texture);
-        const std::uint64_t needed = expectedBytes(texture.Format, preview.width, preview.height);
-        if (!preview.image || needed == 0 || preview.image->Data.size() < needed)
-            continue;
-        const std::string data = preview.image->Data.substr(0, static_cast<std::size_t>(needed));
-        if (texture.Format == kTextureRaw32) {
-            gsWriteBMPfile(data, preview.height, preview.width, bmpPath);
+    return firstAccepted(count, bodyOf, [&](const PickedImage& picked) {
+        if (picked.format == kTextureRaw32) {
+            gsWriteBMPfile(picked.data, picked.height, picked.width, bmpPath);
         } else {
             std::remove(ddsPath.c_str());
-            gsWriteDDSFile(ddsPath, data, ddsCompressionType(texture.Format), preview.height, preview.width);
+            gsWriteDDSFile(ddsPath, picked.data, ddsCompressionType(picked.format), picked.height, picked.width);
             gsConvertDDStoBMP(nullptr, ddsPath, bmpPath);
         }
-        if (fileExists(bmpPath))
-            return true;
-    }
-    return false;
+        return fileExists(bmpPath);
+    });
+}
+
+bool decodeTexturePreview(std::size_t count, const std::function<std::string(std::size_t)>& bodyOf, RgbaImage& image)
+{
+    return firstAccepted(count, bodyOf, [&](const PickedImage& picked) {
+        RgbaImage decoded{picked.width, picked.height, {}};
+        if (picked.format == kTextureRaw32) {
+            // Stored b, g, r, a per pixel, rows from the top.
+            decoded.rgba.resize(picked.data.size());
+            for (std::size_t i = 0; i + 3 < picked.data.size(); i += 4) {
+                decoded.rgba[i] = static_cast<std::uint8_t>(picked.data[i + 2]);
+                decoded.rgba[i + 1] = static_cast<std::uint8_t>(picked.data[i + 1]);
+                decoded.rgba[i + 2] = static_cast<std::uint8_t>(picked.data[i]);
+                decoded.rgba[i + 3] = static_cast<std::uint8_t>(picked.data[i + 3]);
+            }
+        } else if (!platform::decodeDxtImage(ddsCompressionType(picked.format), picked.width, picked.height,
+                                             picked.data, decoded.rgba)) {
+            return false;
+        }
+        image = std::move(decoded);
+        return true;
+    });
 }
 } // namespace core::resources

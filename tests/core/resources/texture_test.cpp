@@ -187,3 +187,29 @@ TEST(TexturePreview, SkipsTexturesWithoutAPreview)
     EXPECT_EQ(bitmapPixel(readFile(bmp), 0, 7), kBlue);
 }
 } // namespace
+
+namespace {
+TEST(TexturePreview, DecodedPictureIsUprightWithItsColoursInEveryFormat)
+{
+    for (const auto& c : image_test::redOverBlueInEveryFormat()) {
+        SCOPED_TRACE(c.what);
+        // A texture of another format first: it is passed over, as the bitmap preview does.
+        const std::vector<std::string> bodies = {
+            writeTextureResource("bump", 8, 8, 6, 1, {{{0, std::string(64, '\x11'), ""}}}),
+            writeTextureResource("skin", 8, 8, c.format, 1, {{{0, c.image, ""}}})};
+        RgbaImage image;
+        ASSERT_TRUE(decodeTexturePreview(bodies.size(), [&](std::size_t k) { return bodies[k]; }, image));
+        ASSERT_EQ(image.width, 8);
+        ASSERT_EQ(image.height, 8);
+        const std::uint8_t* top = image.pixel(3, 1);
+        const std::uint8_t* bottom = image.pixel(3, 6);
+        EXPECT_GT(top[0], 200);
+        EXPECT_LT(top[2], 50);
+        EXPECT_GT(bottom[2], 200);
+        EXPECT_LT(bottom[0], 50);
+    }
+    RgbaImage untouched;
+    EXPECT_FALSE(decodeTexturePreview(1, [](std::size_t) { return std::string("no texture"); }, untouched));
+    EXPECT_TRUE(untouched.empty());
+}
+} // namespace

@@ -1,0 +1,44 @@
+#include "app/builder/mesh_preview_source.hpp"
+
+#include "app/builder/builder_files.hpp"
+#include "core/resources/geometry_data.hpp"
+#include "core/resources/texture.hpp"
+
+namespace app::builder {
+
+PreviewMesh previewMeshFromBody(const std::string& body, const std::string& origin)
+{
+    PreviewMesh result;
+    try {
+        core::render::DrawMesh mesh = core::render::drawableMesh(core::resources::readGeometryData(body));
+        if (mesh.triangleCount() == 0)
+            result.problem = "The mesh data in " + origin + " has no triangles to draw.";
+        else
+            result.mesh = std::move(mesh);
+    } catch (const core::resources::GeometryDataError& e) {
+        if (!e.unsupportedVersion())
+            throw;
+        result.problem = std::string(e.what()) + " (" + origin + ")";
+    }
+    return result;
+}
+
+PreviewMesh previewMeshFromPackage(const PackageFile& package, const std::string& origin)
+{
+    std::string body;
+    if (!firstBody(package, {types().meshData}, body))
+        return {std::nullopt, origin + " holds no mesh data."};
+    return previewMeshFromBody(body, origin);
+}
+
+core::resources::RgbaImage skinTexture(const PackageFile& skin)
+{
+    std::vector<PackageResource> textures;
+    gflngGetPackageFilesOfType(skin, textures, {types().texture});
+    core::resources::RgbaImage image;
+    core::resources::decodeTexturePreview(
+        textures.size(), [&textures](std::size_t k) { return expandedBody(textures[k]); }, image);
+    return image;
+}
+
+} // namespace app::builder

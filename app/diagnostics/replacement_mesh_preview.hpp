@@ -1,0 +1,21 @@
+#pragma once
+// The 3D preview of a stored or installed replacement package: the
+// package's own mesh data in the texture of the skin its record names.
+#include <string>
+
+#include "app/builder/mesh_preview_source.hpp"
+
+namespace app::diagnostics {
+
+struct ReplacementPreview {
+    std::string npcName;  // the record's "NPC Type", or the package's file name
+    app::builder::PreviewMesh mesh;
+    core::resources::RgbaImage texture;  // empty when the skin was not found or has no texture
+};
+
+/// Reads the package at packagePath and, when skinPackagePath is not empty,
+/// the skin package's texture. A damaged package or mesh body throws
+/// platform::RunError.
+ReplacementPreview replacementMeshPreview(const std::string& packagePath, const std::string& skinPackagePath);
+
+} // namespace app::diagnostics

@@ -1,0 +1,106 @@
+// gladewick-cli render: the picture of a package's mesh data, and its exit
+// statuses on every kind of bad input.
+#include <gtest/gtest.h>
+
+#include "core/resources/geometry_data.hpp"
+#include "core/resources/resource_writers.hpp"
+#include "tests/cli/cli_runner.hpp"
+#include "tests/core/render/png_decode.hpp"
+#include "tests/core/resources/geometry_fixture.hpp"
+#include "tests/platform/image_fixtures.hpp"
+#include "tests/support/package_builder.hpp"
+#include "tests/support/temp_dir.hpp"
+
+namespace {
+using namespace core::resources;
+using test_support::PackageBuilder;
+
+struct RenderCliTest : ::testing::Test {
+    test_support::TempDir dir;
+
+    test_support::CliResult cli(const std::string& arguments)
+    {
+        return test_support::runCliIn(dir.path(), arguments, dir.path());
+    }
+    std::string meshPackage(const std::string& name, const std::string& body)
+    {
+        const std::string path = dir.file(name);
+        PackageBuilder().add("AC4F8687", "1C0532FA", "FF162BF9", "3EA92511", body).writeTo(path);
+        return path;
+    }
+    std::optional<RgbaImage> picture(const std::string& name) { return render_test::decodePng(test_support::readFile(dir.file(name))); }
+};
+
+TEST_F(RenderCliTest, DrawsTheMeshFittedWithTheSkinsTextureUpright)
+{
+    meshPackage("mesh.package", writeGeometryDataResource(geometry_test::quadWithShadow(4)));
+    const auto red = image_test::redOverBlueInEveryFormat().front();
+    PackageBuilder()
+        .add("1C4A276C", "1C0532FA", "00000001", writeTextureResource("skin_txtr", 8, 8, red.format, 1, {{{0, red.image, ""}}}))
+        .writeTo(dir.file("skin.package"));
+
+    const auto run = cli("render mesh.package -o grey.png --size 100");
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    const std::optional<RgbaImage> grey = picture("grey.png");
+    ASSERT_TRUE(grey);
+    EXPECT_EQ(grey->width, 100);
+    EXPECT_EQ(grey->pixel(0, 0)[3], 0);      // background
+    EXPECT_EQ(grey->pixel(50, 50)[3], 255);  // the quad: 1 x 2, so 45 x 90 pixels in the middle
+    EXPECT_EQ(grey->pixel(50, 3)[3], 0);
+    EXPECT_EQ(grey->pixel(50, 6)[3], 255);
+    EXPECT_EQ(grey->pixel(50, 50)[0], grey->pixel(50, 50)[2]);  // shaded grey
+
+    ASSERT_EQ(cli("render mesh.package -o skin.png --skin skin.package").status, 0);
+    const std::optional<RgbaImage> skinned = picture("skin.png");
+    ASSERT_TRUE(skinned);
+    EXPECT_EQ(skinned->width, 512);
+    const std::uint8_t* top = skinned->pixel(256, 60);
+    const std::uint8_t* bottom = skinned->pixel(256, 450);
+    EXPECT_GT(top[0], 2 * top[2]) << "the texture's top (red) at the quad's top";
+    EXPECT_GT(bottom[2], 2 * bottom[0]);
+}
+
+TEST_F(RenderCliTest, BadInputGivesItsStatusAndLeavesTheOutputAlone)
+{
+    GeometryData onlyShadow = geometry_test::quadWithShadow(4);
+    onlyShadow.groups.erase(onlyShadow.groups.begin());
+    GeometryData damaged = geometry_test::quadWithShadow(4);
+    damaged.groups[0].faces[0] = 40;
+    GeometryData version9 = geometry_test::quadWithShadow(4);
+    version9.version = 9;
+    meshPackage("shadow.package", writeGeometryDataResource(onlyShadow));
+    meshPackage("damaged.package", writeGeometryDataResource(damaged));
+    meshPackage("version9.package", writeGeometryDataResource(version9));
+    meshPackage("cut.package", writeGeometryDataResource(geometry_test::quadWithShadow(4)).substr(0, 90));
+    meshPackage("good.package", writeGeometryDataResource(geometry_test::quadWithShadow(4)));
+    PackageBuilder().add("49596978", "1C0532FA", "00000001", "TXMT body").writeTo(dir.file("nomesh.package"));
+    test_support::writeFile(dir.file("garbage.package"), "not a package at all");
+
+    const struct {
+        std::string arguments;
+        int status;
+        const char* says;  // on standard output
+    } cases[] = {
+        {"render nomesh.package -o out.png", 1, "Mesh Preview: nomesh.package holds no mesh data."},
+        {"render shadow.package -o out.png", 1, "has no triangles to draw"},
+        {"render version9.package -o out.png", 1, "version 9"},
+        {"render damaged.package -o out.png", 3, ""},
+        {"render cut.package -o out.png", 3, ""},
+        {"render garbage.package -o out.png", 3, ""},
+        {"render good.package", 2, ""},
+        {"render good.package -o out.png --size 0", 2, ""},
+        {"render good.package -o out.png --size 5000", 2, ""},
+        {"render good.package -o out.png --yaw north", 2, ""},
+        {"render missing.package -o out.png", 2, ""},
+        {"render good.package -o out.png --skin missing.package", 2, ""},
+    };
+    test_support::writeFile(dir.file("out.png"), "the user's own file");
+    for (const auto& c : cases) {
+        const auto run = cli(c.arguments);
+        EXPECT_EQ(run.status, c.status) << c.arguments << "\n" << run.out << run.err;
+        EXPECT_NE(run.out.find(c.says), std::string::npos) << c.arguments << ": " << run.out;
+        EXPECT_EQ(test_support::readFile(dir.file("out.png")), "the user's own file") << c.arguments;
+    }
+}
+
+} // namespace
