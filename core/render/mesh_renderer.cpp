@@ -53,13 +53,18 @@ void sample(const RgbaImage& texture, float u, float v, float rgb[3])
 {
     if (!std::isfinite(u) || !std::isfinite(v))
         u = v = 0;
+    // u and v wrap into [0, 1), so the texel left of (above) the sample is
+    // -1 at most and the one right of (below) it the width (height) at most.
     const float x = (u - std::floor(u)) * static_cast<float>(texture.width) - 0.5f;
     const float y = (v - std::floor(v)) * static_cast<float>(texture.height) - 0.5f;
     const float fx = std::floor(x), fy = std::floor(y);
     const float ax = x - fx, ay = y - fy;
-    const auto wrap = [](int i, int n) { return ((i % n) + n) % n; };
-    const int x0 = wrap(static_cast<int>(fx), texture.width), x1 = wrap(x0 + 1, texture.width);
-    const int y0 = wrap(static_cast<int>(fy), texture.height), y1 = wrap(y0 + 1, texture.height);
+    int x0 = static_cast<int>(fx), y0 = static_cast<int>(fy);
+    int x1 = x0 + 1, y1 = y0 + 1;
+    x0 = x0 < 0 ? texture.width - 1 : std::min(x0, texture.width - 1);
+    y0 = y0 < 0 ? texture.height - 1 : std::min(y0, texture.height - 1);
+    x1 = x1 >= texture.width ? 0 : x1;
+    y1 = y1 >= texture.height ? 0 : y1;
     const std::uint8_t *p00 = texture.pixel(x0, y0), *p10 = texture.pixel(x1, y0);
     const std::uint8_t *p01 = texture.pixel(x0, y1), *p11 = texture.pixel(x1, y1);
     for (int c = 0; c < 3; ++c) {
@@ -133,13 +138,19 @@ const RgbaImage& MeshRenderer::render(const DrawMesh& mesh, const RgbaImage* tex
         const Vec2& uvA = mesh.uvs[t];
         const Vec2& uvB = mesh.uvs[t + 1];
         const Vec2& uvC = mesh.uvs[t + 2];
+        // Barycentric weights of a and b are linear in the pixel's position:
+        // w = dx * px + dy * py + w0, stepped along each row.
+        const float aX = (b[1] - c[1]) * invArea, aY = (c[0] - b[0]) * invArea;
+        const float a0 = (b[0] * c[1] - b[1] * c[0]) * invArea;
+        const float bX = (c[1] - a[1]) * invArea, bY = (a[0] - c[0]) * invArea;
+        const float b0 = (c[0] * a[1] - c[1] * a[0]) * invArea;
         for (int y = y0; y <= y1; ++y) {
             const float py = static_cast<float>(y) + 0.5f;
-            for (int x = x0; x <= x1; ++x) {
-                const float px = static_cast<float>(x) + 0.5f;
-                // Barycentric weights from the edge functions; all of one sign inside.
-                const float wa = ((b[0] - px) * (c[1] - py) - (b[1] - py) * (c[0] - px)) * invArea;
-                const float wb = ((c[0] - px) * (a[1] - py) - (c[1] - py) * (a[0] - px)) * invArea;
+            const float firstX = static_cast<float>(x0) + 0.5f;
+            float wa = aX * firstX + aY * py + a0;
+            float wb = bX * firstX + bY * py + b0;
+            for (int x = x0; x <= x1; ++x, wa += aX, wb += bX) {
+                // All three weights of one sign inside the triangle.
                 const float wc = 1.0f - wa - wb;
                 if (wa < 0 || wb < 0 || wc < 0)
                     continue;

@@ -27,12 +27,14 @@ namespace {
 
 using app::builder::MeshPreviewWindow;
 using app::builder::MeshView;
+using tests::BuilderOnDemoGame;
 
 /// How many pixels of the view show the figure, and how many of them are
-/// coloured (not grey): a textured figure has plenty of both.
+/// darker than any lit neutral grey can be: the maid's dark cloth, so the
+/// skin's texture is on the figure.
 struct Coverage {
     int figure = 0;
-    int coloured = 0;
+    int dark = 0;
 };
 Coverage coverage(const QImage& frame)
 {
@@ -43,7 +45,8 @@ Coverage coverage(const QImage& frame)
             if (p.alpha() != 255)
                 continue;
             ++c.figure;
-            c.coloured += std::max({p.red(), p.green(), p.blue()}) - std::min({p.red(), p.green(), p.blue()}) > 12;
+            c.dark += std::max({p.red(), p.green(), p.blue()}) <
+                      static_cast<int>(core::render::kNeutralGrey * core::render::kAmbientLight);
         }
     return c;
 }
@@ -57,7 +60,7 @@ void exercisePreview(MeshPreviewWindow& window, const std::string& expectedTitle
     QApplication::processEvents();
     const Coverage front = coverage(view->frame());
     EXPECT_GT(front.figure, 400);
-    EXPECT_GT(front.coloured, front.figure / 2) << "the skin's texture is not on the figure";
+    EXPECT_GT(front.dark, front.figure / 3) << "the skin's texture is not on the figure";
     tests::screenshot(window, shot);
 
     QTest::keyClick(view, Qt::Key_Right);
@@ -90,7 +93,7 @@ void exercisePreview(MeshPreviewWindow& window, const std::string& expectedTitle
     EXPECT_FALSE(window.isVisible());
 }
 
-TEST_F(tests::BuilderOnDemoGame, maidIsPreviewedIn3DBeforeSaveAndFromTheViewer)
+TEST_F(BuilderOnDemoGame, maidIsPreviewedIn3DBeforeSaveAndFromTheViewer)
 {
     const demo::DemoSkin* skin = game.skin("female-maid");
     ASSERT_NE(skin, nullptr);
@@ -146,7 +149,7 @@ TEST_F(tests::BuilderOnDemoGame, maidIsPreviewedIn3DBeforeSaveAndFromTheViewer)
     EXPECT_TRUE(traps.empty()) << traps.front();
 }
 
-TEST_F(tests::BuilderOnDemoGame, meshThatCannotBeReadIsToldInAMessageNamingTheFile)
+TEST_F(BuilderOnDemoGame, meshThatCannotBeReadIsToldInAMessageNamingTheFile)
 {
     const struct {
         const char* what;
