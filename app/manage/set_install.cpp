@@ -42,11 +42,16 @@ SetInstallLine installLine(const std::string& text, platform::MessageService& me
 SetInstallSummary installSetFile(const std::string& path, platform::MessageService& messages,
                                  const std::function<void(const SetInstallLine&)>& onLine)
 {
-    const auto bytes = platform::readFileBytes(path);
-    if (!bytes)
-        platform::throwRunError(platform::kFileNotFound, "File not found: " + path);
-    core::catalogue::loadCatalogue();
     SetInstallSummary summary;
+    const auto bytes = readSetFileBytes(path, messages);
+    if (!bytes) {
+        summary.refused = true;
+        return summary;
+    }
+    // A line that fails the rule stops the installation before anything is
+    // installed, not half way through the set.
+    forEachTextLine(*bytes, [](const std::string& text) { locateNpcCode(parseSetLine(text).npcCode); });
+    core::catalogue::loadCatalogue();
     forEachTextLine(*bytes, [&](const std::string& text) {
         const SetInstallLine line = installLine(text, messages);
         ++(line.copied ? summary.copied : summary.missing);
