@@ -58,6 +58,19 @@ TEST_F(SetInstallTest, CopiesEachFoundPackageAndReportsTheMissingOne)
                                                           "Gladewick_Male_Waiter.package"}));
 }
 
+TEST_F(SetInstallTest, TheLastFoundPackageOfAnNpcNamedTwiceStaysInstalled)
+{
+    storePackage(0, "a.package");
+    const std::string b = storePackage(0, "b.package");
+    const auto summary = install("0=b.package\r\n0=a.package\r\n0=b.package\r\n0=gone.package\r\n");
+    EXPECT_EQ(summary.copied, 3);
+    EXPECT_EQ(summary.missing, 1);
+    EXPECT_EQ(events.size(), 5u) << "three copied lines, a box and a not-found line";
+    EXPECT_EQ(events[1], "Female Maid - replaced with -> a.package");
+    EXPECT_EQ(readFile(installed(0)), readFile(b));
+    EXPECT_EQ(savedSimsNames(), std::vector<std::string>{"Gladewick_Female_Maid.package"});
+}
+
 TEST_F(SetInstallTest, NamesThatLeadOutOfTheStorageFolderAreNotLookedUp)
 {
     writeFile(dir.file("program/storage/outside.package"), "a package outside any NPC's folder");
