@@ -238,6 +238,20 @@ void BM_InspectLargePackage(benchmark::State& state)
 }
 BENCHMARK(BM_InspectLargePackage)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+/// What a listing of the 512 MB package is measured against: cat of it.
+void BM_CatLargePackage(benchmark::State& state)
+{
+    timeCli(state, {fixture().largePackage}, fixture().demoGame.prefix, "/bin/cat");
+}
+BENCHMARK(BM_CatLargePackage)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+/// The checked listing as JSON: 10,000 entries written as one document.
+void BM_InspectVerifyJsonLargePackage(benchmark::State& state)
+{
+    timeCli(state, {"inspect", fixture().largePackage, "--verify", "--json"}, fixture().demoGame.prefix);
+}
+BENCHMARK(BM_InspectVerifyJsonLargePackage)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+
 /// The floor for inspect: the header and the index with plain POSIX calls.
 void readHeaderAndIndex(const std::string& path, std::string& index)
 {

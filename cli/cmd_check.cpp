@@ -7,6 +7,7 @@
 #include "app/diagnostics/integrity_report.hpp"
 #include "builder_cli.hpp"
 #include "command_registry.hpp"
+#include "json_output.hpp"
 #include "platform/game_folders.hpp"
 
 namespace cli {
@@ -34,7 +35,7 @@ int runCheck(const Arguments& args)
                                 {"path", line.path},
                                 {"verdict", verdictKey(line.verdict)},
                                 {"skin", line.skin}});
-        std::cout << nlohmann::json{{"packages", packages}, {"tested", lines.size()}}.dump(2) << '\n';
+        printJson(std::cout, nlohmann::json{{"packages", packages}, {"tested", lines.size()}});
     } else {
         std::cout << (lines.empty() ? std::string(kNoReplacementPackages) : closingLine(lines.size())) << '\n';
     }

@@ -7,6 +7,7 @@
 #include "app/diagnostics/viewer_logic.hpp"
 #include "builder_cli.hpp"
 #include "command_registry.hpp"
+#include "json_output.hpp"
 #include "platform/winfs.hpp"
 
 namespace cli {
@@ -24,7 +25,7 @@ int runDetails(const Arguments& args)
     if (details.corrupt)
         return kExitProblem;
     if (options.has("--json"))
-        std::cout << nlohmann::json{{"Created", details.created}, {"Skin Package", details.skinPackage}}.dump(2) << '\n';
+        printJson(std::cout, nlohmann::json{{"Created", details.created}, {"Skin Package", details.skinPackage}});
     else
         std::cout << "Created: " << details.created << "\nSkin Package: " << details.skinPackage << '\n';
     return kExitOk;

@@ -6,6 +6,7 @@
 #include "app/manage/manage_logic.hpp"
 #include "builder_cli.hpp"
 #include "command_registry.hpp"
+#include "json_output.hpp"
 #include "core/catalogue/npc_table.hpp"
 #include "manage_cli.hpp"
 #include "platform/error_trap.hpp"
@@ -43,15 +44,13 @@ int runManage(const Arguments& args)
     const std::string name = core::catalogue::npcName(npcCode);
     const std::string installed = app::manage::installedPath(npcCode);
     if (json) {
-        std::cout << nlohmann::json{{"npc", name},
+        printJson(std::cout, nlohmann::json{{"npc", name},
                                     {"code", npcCode},
                                     {"installedPath", installed},
                                     {"state", stateName(data->installed)},
                                     {"Filename", data->savedFilename},
                                     {"Skin Package", data->skinPackage},
-                                    {"stored", data->storedPackages}}
-                         .dump(2)
-                  << '\n';
+                                    {"stored", data->storedPackages}});
         return kExitOk;
     }
     std::cout << "NPC: " << name << " (" << npcCode << ")\n"

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "command_registry.hpp"
+#include "json_output.hpp"
 #include "core/catalogue/npc_table.hpp"
 
 namespace cli {
@@ -44,7 +45,7 @@ int runNpcs(const Arguments& args)
                       << '\t' << idText(mesh) << '\t' << idText(txmt) << '\n';
     }
     if (json)
-        std::cout << list.dump(2) << '\n';
+        printJson(std::cout, list);
     return kExitOk;
 }
 

@@ -12,6 +12,7 @@
 #include "core/package/identifiers.hpp"
 #include "core/package/package.hpp"
 #include "core/package/package_walk.hpp"
+#include "core/resources/property_set.hpp"
 #include "resource_decoding.hpp"
 #include "package_arguments.hpp"
 #include "platform/error_trap.hpp"
@@ -111,7 +112,42 @@ struct EntryListing {
     std::int64_t uncompressedSize;  // the entry's size when stored uncompressed
     std::optional<bool> ok;         // with --verify
     std::optional<Json> decoded;    // with --decode, when the type is known
+    std::optional<std::string> references;  // with --decode: a reference list's body, listed as it is read
 };
+
+/// A reference list's "decoded" object, written one reference at a time:
+/// as dump(2) of the whole entry would write it as the entry's last member
+/// (entry is the rest of the entry, pad indents every line after the first),
+/// or with no pad at all as dump() writes it on one line.
+void writeWithReferenceList(const Json& entry, const std::string& body, const std::optional<std::string>& pad)
+{
+    if (pad) {
+        std::string text = entry.dump(2);
+        text.resize(text.size() - 2);  // the closing "\n}"
+        writeIndentedText(text, *pad);
+    }
+    const std::string itemPad = pad ? *pad + "      " : "";
+    SkinDefinition skin;
+    bool first = true;
+    core::resources::forEachSkinReference(body, skin, [&](const ResourceKey& reference) {
+        if (first && pad)
+            std::cout << ",\n" << *pad << "  \"decoded\": {\n" << *pad << "    \"index_type\": " << skin.IndexType
+                      << ",\n" << *pad << "    \"references\": [";
+        else if (first)
+            std::cout << "{\"index_type\":" << skin.IndexType << ",\"references\":[";
+        if (pad) {
+            std::cout << (first ? "\n" : ",\n") << itemPad;
+            writeIndentedText(referenceJson(reference).dump(2), itemPad);
+        } else {
+            std::cout << (first ? "" : ",") << referenceJson(reference).dump();
+        }
+        first = false;
+    });
+    if (pad)
+        std::cout << '\n' << *pad << "    ]\n" << *pad << "  }\n" << *pad << '}';
+    else
+        std::cout << "]}";
+}
 
 Json entryJson(const EntryListing& e)
 {
@@ -128,6 +164,39 @@ Json entryJson(const EntryListing& e)
     if (e.decoded)
         r["decoded"] = *e.decoded;
     return r;
+}
+
+/// One entry without a decoded part as dump(2) writes it, lines after the
+/// first indented by pad, appended to out. Written by hand: a listing of a
+/// large index is mostly these, and building a JSON value for each costs
+/// more than reading the package. Identifiers are hexadecimal digits and
+/// need no escaping.
+void appendEntryJson(std::string& out, const EntryListing& e, const std::string& pad)
+{
+    const auto member = [&](const char* key) { out.append("\n").append(pad).append("  \"").append(key).append("\": "); };
+    const auto id = [&](const char* key, const std::string& stored) {
+        member(key);
+        out.append("\"").append(core::package::idToText(stored)).append("\",");
+    };
+    out.push_back('{');
+    id("type", e.entry.TypeID);
+    id("group", e.entry.GroupID);
+    id("instance", e.entry.InstanceID);
+    id("resource", e.entry.ResourceID);
+    member("offset");
+    out.append(std::to_string(e.entry.Offset)).push_back(',');
+    member("size");
+    out.append(std::to_string(e.entry.Size)).push_back(',');
+    member("compressed");
+    out.append(e.compressed ? "true," : "false,");
+    member("uncompressed_size");
+    out.append(std::to_string(e.uncompressedSize));
+    if (e.ok) {
+        out.push_back(',');
+        member("ok");
+        out.append(*e.ok ? "true" : "false");
+    }
+    out.append("\n").append(pad).push_back('}');
 }
 
 /// value right-aligned in a field of 10, as std::setw(10) writes it.
@@ -167,6 +236,19 @@ public:
     void resource(const EntryListing& e, const PropertyListing* list)
     {
         if (m_options.json) {
+            if (e.references) {
+                std::cout << (m_any ? ",\n    " : "\n    ");
+                writeWithReferenceList(entryJson(e), *e.references, "    ");
+                m_any = true;
+                return;
+            }
+            if (!list && !e.decoded) {
+                m_line.assign(m_any ? ",\n    " : "\n    ");
+                appendEntryJson(m_line, e, "    ");
+                std::cout.write(m_line.data(), static_cast<std::streamsize>(m_line.size()));
+                m_any = true;
+                return;
+            }
             std::cout << (m_any ? ",\n    " : "\n    ");
             const Json r = entryJson(e);
             if (list)
@@ -192,6 +274,10 @@ public:
         std::cout << line;
         if (e.decoded)
             std::cout << "\n    " << e.decoded->dump();
+        if (e.references) {
+            std::cout << "\n    ";
+            writeWithReferenceList(Json(), *e.references, std::nullopt);
+        }
         if (list) {
             std::cout << "\n    {\"properties\":[";
             for (std::size_t k = 0; k < list->set.Properties.size(); ++k)
@@ -210,6 +296,7 @@ public:
 private:
     const InspectOptions& m_options;
     bool m_any = false;
+    std::string m_line;  // reused for every entry
 };
 
 /// One entry of the listing. Only what the options ask for is read: the
@@ -225,7 +312,7 @@ EntryListing describe(const InspectOptions& options, const IndexEntry& entry, co
     if (options.decode)
         resource.Data.bytes();
     const std::string head = resource.Data.head(9);
-    EntryListing e{entry, core::package::isCompressedResource(head), entry.Size, std::nullopt, std::nullopt};
+    EntryListing e{entry, core::package::isCompressedResource(head), entry.Size, std::nullopt, std::nullopt, std::nullopt};
     if (e.compressed)
         e.uncompressedSize = declaredSize(head);
     bool ok = true;
@@ -239,7 +326,9 @@ EntryListing describe(const InspectOptions& options, const IndexEntry& entry, co
     if (options.decode && ok) {
         if (!expanded)
             expanded = gfstrDecompressFile(resource.Data);
-        if (isPropertySetType(entry.TypeID)) {
+        if (isReferenceListType(entry.TypeID)) {
+            e.references = std::move(*expanded);
+        } else if (isPropertySetType(entry.TypeID)) {
             properties = readPropertyListing(*expanded);
             if (properties->error) {
                 e.decoded = std::move(*properties->error);

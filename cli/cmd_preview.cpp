@@ -53,6 +53,7 @@ int runPreview(const cli::Arguments& args)
     }
     if (packagePath.empty() || outPath.empty())
         throw cli::UsageError{"a package and -o OUT.bmp are needed"};
+    cli::outputPath(outPath);
 
     // A FIFO or a device is no package; reading one would wait or run on forever.
     if (!cli::isPlainFile(packagePath)) {

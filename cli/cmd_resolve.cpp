@@ -8,6 +8,7 @@
 #include "builder_cli.hpp"
 #include "cli_messages.hpp"
 #include "command_registry.hpp"
+#include "json_output.hpp"
 #include "platform/message_service.hpp"
 #include "platform/winfs.hpp"
 
@@ -47,7 +48,7 @@ int runResolve(const Arguments& args)
     platform::setMessageService(json ? static_cast<platform::MessageService*>(&collected) : &console);
     if (!startBuilder()) {
         if (json)
-            std::cout << nlohmann::json{{"messages", collected.lines}}.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+            printJson(std::cout, nlohmann::json{{"messages", collected.lines}});
         return kExitProblem;
     }
 
@@ -65,7 +66,7 @@ int runResolve(const Arguments& args)
             out[key] = *value;
         out["resolved"] = resolver.succeeded();
         out["messages"] = collected.lines;
-        std::cout << out.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+        printJson(std::cout, out);
     } else {
         for (const auto& [key, value] : fields)
             std::cout << key << ": " << *value << '\n';

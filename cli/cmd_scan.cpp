@@ -10,6 +10,7 @@
 #include "builder_cli.hpp"
 #include "cli_messages.hpp"
 #include "command_registry.hpp"
+#include "json_output.hpp"
 #include "core/catalogue/npc_table.hpp"
 #include "platform/game_folders.hpp"
 
@@ -43,8 +44,7 @@ int runScan(const Arguments& args)
         nlohmann::json damaged = nlohmann::json::array();
         for (const auto& item : result.damaged)
             damaged.push_back({{"path", item.path}, {"error", item.error}});
-        std::cout << nlohmann::json{{"findings", findings}, {"damaged", damaged}, {"searched", result.searched}}.dump(2)
-                  << '\n';
+        printJson(std::cout, nlohmann::json{{"findings", findings}, {"damaged", damaged}, {"searched", result.searched}});
         return kExitOk;
     }
     for (const auto& finding : result.findings)

@@ -10,6 +10,7 @@
 #include "app/manage/set_list_rows.hpp"
 #include "builder_cli.hpp"
 #include "command_registry.hpp"
+#include "json_output.hpp"
 #include "manage_cli.hpp"
 #include "platform/error_trap.hpp"
 #include "platform/winfs.hpp"
@@ -34,7 +35,7 @@ int runList(const Arguments& args)
     const PositionalArguments parsed = positionalArguments(args, 0, {"--json"});
     const auto names = app::manage::listSetFiles();
     if (parsed.has("--json")) {
-        std::cout << nlohmann::json{{"folder", app::manage::setFolder()}, {"sets", names}}.dump(2) << '\n';
+        printJson(std::cout, nlohmann::json{{"folder", app::manage::setFolder()}, {"sets", names}});
         return kExitOk;
     }
     for (const std::string& name : names)
@@ -52,16 +53,18 @@ int runShow(const Arguments& args)
         return kExitProblem;
     }
     NpcSetTable set;
-    platform::guardedVoid("frmLoadNPCset", "cmdView_Click", [&] {
+    const bool read = platform::guarded("frmLoadNPCset", "cmdView_Click", false, [&] {
         glngErrLocation = 1000;
-        app::manage::readSetFile(path, set);
+        return app::manage::readSetFile(path, set);
     });
+    if (!read)
+        return kExitProblem;
     const auto rows = app::manage::setListRows(set, parsed.has("--assigned"));
     if (parsed.has("--json")) {
         nlohmann::json list = nlohmann::json::array();
         for (const auto& row : rows)
             list.push_back({{"code", row.npcCode}, {"npc", row.npcName}, {"package", row.fileName}});
-        std::cout << list.dump(2) << '\n';
+        printJson(std::cout, list);
         return kExitOk;
     }
     std::cout << "code\tNPC Name\tReplacement Package Filename\n";
@@ -111,7 +114,7 @@ int runInstall(const Arguments& args)
             std::cout << line.reportLine << std::endl;
         });
     });
-    return summary.missing > 0 ? kExitProblem : kExitOk;
+    return summary.missing > 0 || summary.refused ? kExitProblem : kExitOk;
 }
 
 int runSet(const Arguments& args)

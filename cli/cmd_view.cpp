@@ -6,6 +6,9 @@
 #include "app/diagnostics/viewer_logic.hpp"
 #include "builder_cli.hpp"
 #include "command_registry.hpp"
+#include "package_arguments.hpp"
+#include "platform/error_trap.hpp"
+#include "platform/pending_file.hpp"
 #include "platform/winfs.hpp"
 
 namespace cli {
@@ -17,7 +20,7 @@ int runView(const Arguments& args)
         throw UsageError{"a replacement package is needed"};
     const std::string package = args.front();
     const ParsedOptions options = parseOptions(Arguments(args.begin() + 1, args.end()), {"-o"}, {});
-    const std::string& out = requiredOption(options, "-o");
+    const std::string& out = outputPath(requiredOption(options, "-o"));
     if (!platform::fileExists(package))
         throw UsageError{"package not found: " + package};
     if (!startBuilder())
@@ -29,7 +32,10 @@ int runView(const Arguments& args)
         std::cout << "No Preview: the skin package " << outcome.skinPackagePath << " holds no texture to preview\n";
         return kExitProblem;
     }
-    platform::copyFileAtomic(*outcome.bitmapPath, out);
+    const std::optional<std::string> bitmap = platform::readFileBytes(*outcome.bitmapPath);
+    if (!bitmap)
+        platform::throwRunError(platform::kPathFileAccess, "Path/File access error: " + *outcome.bitmapPath);
+    platform::replaceFileWith(out, *bitmap);
     std::cout << out << '\n';
     return kExitOk;
 }

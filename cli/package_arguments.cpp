@@ -7,6 +7,7 @@
 #include "command_registry.hpp"
 #include "core/package/decompress_file.hpp"
 #include "core/package/identifiers.hpp"
+#include "platform/pending_file.hpp"
 
 namespace cli {
 std::string parseIdentifier(const std::string& text)
@@ -29,5 +30,12 @@ bool isPlainFile(const std::string& path)
 {
     std::error_code ec;
     return std::filesystem::is_regular_file(path, ec);
+}
+
+const std::string& outputPath(const std::string& path)
+{
+    if (!platform::usableOutputPath(path))
+        throw UsageError{"cannot write a file at " + path};
+    return path;
 }
 } // namespace cli

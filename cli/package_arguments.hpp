@@ -11,4 +11,7 @@ std::string parseIdentifier(const std::string& text);
 std::uint32_t declaredSize(const std::string& data);
 /// Whether path names an existing plain file.
 bool isPlainFile(const std::string& path);
+/// An -o path as given; wrong usage when nothing can be written there (a
+/// folder, a socket), after following symbolic links.
+const std::string& outputPath(const std::string& path);
 } // namespace cli

@@ -44,10 +44,7 @@ json referenceList(const std::string& body)
     gsReadSKIN(body, skin);
     json references = json::array();
     for (const ResourceKey& r : skin.References)
-        references.push_back({{"type", idToText(r.TypeID)},
-                              {"group", idToText(r.GroupID)},
-                              {"instance", idToText(r.InstanceID)},
-                              {"resource", idToText(r.ResourceID)}});
+        references.push_back(referenceJson(r));
     return {{"index_type", skin.IndexType}, {"references", references}};
 }
 
@@ -150,6 +147,16 @@ std::optional<json> decodeResource(const std::string& typeId, const std::string&
         return json{{"error", e.what()}};
     }
 }
+
+json referenceJson(const ResourceKey& r)
+{
+    return {{"type", idToText(r.TypeID)},
+            {"group", idToText(r.GroupID)},
+            {"instance", idToText(r.InstanceID)},
+            {"resource", idToText(r.ResourceID)}};
+}
+
+bool isReferenceListType(const std::string& typeId) { return idToText(typeId) == "AC506764"; }
 
 bool isPropertySetType(const std::string& typeId)
 {

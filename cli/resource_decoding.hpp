@@ -17,6 +17,13 @@ std::optional<nlohmann::json> decodeResource(const std::string& typeId, const st
 /// allows, so they are listed one property at a time instead of as one tree.
 bool isPropertySetType(const std::string& typeId);
 
+/// Reference lists (AC506764) can expand to a million references from a
+/// few kilobytes, so they too are listed one reference at a time
+/// (core::resources::forEachSkinReference) instead of as one tree.
+bool isReferenceListType(const std::string& typeId);
+/// One reference as the "references" list of a decoded reference list shows it.
+nlohmann::json referenceJson(const ResourceKey& reference);
+
 /// A property set read for listing: its properties, or, when the body
 /// cannot be read, the "decoded" object to show instead ({"error": ...}).
 struct PropertyListing {

@@ -1,11 +1,13 @@
 #include "platform/bitmap_file.hpp"
 
-#include <fstream>
-
 #include "platform/error_trap.hpp"
+#include "platform/pending_file.hpp"
 
 namespace platform {
 namespace {
+// Rows are handed to the file in pieces of about this size.
+constexpr std::size_t kWriteChunk = 1 << 20;
+
 void putLong(std::string& out, std::uint32_t value)
 {
     for (int i = 0; i < 4; ++i)
@@ -24,37 +26,54 @@ void writeBitmap24(const std::string& path, std::int32_t width, std::int32_t hei
         pixels.size() != static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) * 3)
         throwRunError(kInvalidCall, "Bitmap pixels do not match " + std::to_string(width) + " x " +
                                         std::to_string(height));
+    const std::size_t rowBytes = static_cast<std::size_t>(width) * 3;
+    writeBitmap24Rows(path, width, height, [&](std::int32_t y, std::string& row) {
+        row.assign(pixels, static_cast<std::size_t>(y) * rowBytes, rowBytes);
+    });
+}
+
+void writeBitmap24Rows(const std::string& path, std::int32_t width, std::int32_t height,
+                       const std::function<void(std::int32_t y, std::string& row)>& rowOf)
+{
+    if (width <= 0 || height <= 0)
+        throwRunError(kInvalidCall, "No bitmap of " + std::to_string(width) + " x " + std::to_string(height));
     const std::uint64_t rowBytes = static_cast<std::uint64_t>(width) * 3;
     const std::uint64_t stride = (rowBytes + 3) / 4 * 4;
     const std::uint64_t imageSize = stride * static_cast<std::uint64_t>(height);
     if (imageSize + 54 > UINT32_MAX)
         throwRunError(kOverflow, "Overflow");
 
-    std::string file;
-    file.reserve(static_cast<std::size_t>(imageSize + 54));
-    file += "BM";
-    putLong(file, static_cast<std::uint32_t>(imageSize + 54));
-    putShort(file, 0);
-    putShort(file, 0);
-    putLong(file, 54);
-    putLong(file, 40);
-    putLong(file, static_cast<std::uint32_t>(width));
-    putLong(file, static_cast<std::uint32_t>(height));  // positive: rows bottom-up
-    putShort(file, 1);
-    putShort(file, 24);
-    putLong(file, 0);
-    putLong(file, static_cast<std::uint32_t>(imageSize));
+    std::string out;
+    out += "BM";
+    putLong(out, static_cast<std::uint32_t>(imageSize + 54));
+    putShort(out, 0);
+    putShort(out, 0);
+    putLong(out, 54);
+    putLong(out, 40);
+    putLong(out, static_cast<std::uint32_t>(width));
+    putLong(out, static_cast<std::uint32_t>(height));  // positive: rows bottom-up
+    putShort(out, 1);
+    putShort(out, 24);
+    putLong(out, 0);
+    putLong(out, static_cast<std::uint32_t>(imageSize));
     for (int i = 0; i < 4; ++i)
-        putLong(file, 0);
-    const std::string padding(static_cast<std::size_t>(stride - rowBytes), '\0');
-    for (std::int64_t row = height - 1; row >= 0; --row) {
-        file.append(pixels, static_cast<std::size_t>(static_cast<std::uint64_t>(row) * rowBytes),
-                    static_cast<std::size_t>(rowBytes));
-        file += padding;
-    }
+        putLong(out, 0);
 
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out || !out.write(file.data(), static_cast<std::streamsize>(file.size())))
-        throwRunError(kPathFileAccess, "Path/File access error");
+    PendingFile file(path);
+    const std::string padding(static_cast<std::size_t>(stride - rowBytes), '\0');
+    std::string row;
+    for (std::int32_t y = height - 1; y >= 0; --y) {
+        rowOf(y, row);
+        if (row.size() != rowBytes)
+            throwRunError(kInvalidCall, "Bitmap row " + std::to_string(y) + " does not match the width");
+        out += row;
+        out += padding;
+        if (out.size() >= kWriteChunk) {
+            file.write(out);
+            out.clear();
+        }
+    }
+    file.write(out);
+    file.commit();
 }
 } // namespace platform

@@ -1,5 +1,7 @@
 #include "platform/dds_convert.hpp"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -7,6 +9,7 @@
 
 #include "platform/bitmap_file.hpp"
 #include "platform/error_trap.hpp"
+#include "platform/pending_file.hpp"
 #include "platform/winfs.hpp"
 
 namespace {
@@ -20,54 +23,100 @@ std::uint32_t longAt(const std::string& data, std::size_t offset)
     return value;
 }
 
-/// The bitmap pixels (blue-green-red, top row first) of a DXT1/3/5 DDS file,
-/// or nothing when the file is not one we can decode.
-bool decodeDds(const std::string& dds, std::int32_t& width, std::int32_t& height, std::string& pixels)
+/// A DXT1/3/5 DDS file's image, checked to hold every block it claims.
+struct DdsImage {
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    int flags = 0;
+    std::uint64_t blockBytes = 16;
+    const unsigned char* blocks = nullptr;
+};
+
+/// The image of a DDS file, or nothing when the file is not one we can decode.
+bool readDds(const std::string& dds, DdsImage& image)
 {
     if (dds.size() < kDdsHeaderBytes || dds.compare(0, 4, "DDS ") != 0 || longAt(dds, 4) != 124)
         return false;
     const std::string fourCC = dds.substr(84, 4);
-    std::int32_t type = 0;
     if (fourCC == "DXT1")
-        type = 1;
+        image.flags = squish::kDxt1, image.blockBytes = 8;
     else if (fourCC == "DXT3")
-        type = 3;
+        image.flags = squish::kDxt3;
     else if (fourCC == "DXT5")
-        type = 5;
+        image.flags = squish::kDxt5;
     else
         return false;
-    const std::uint32_t h = longAt(dds, 12), w = longAt(dds, 16);
-    if (w == 0 || h == 0 || w > INT32_MAX || h > INT32_MAX)
+    image.height = longAt(dds, 12);
+    image.width = longAt(dds, 16);
+    if (image.width == 0 || image.height == 0 || image.width > INT32_MAX || image.height > INT32_MAX)
         return false;
-    std::vector<std::uint8_t> rgba;
-    if (!platform::decodeDxtImage(type, static_cast<std::int32_t>(w), static_cast<std::int32_t>(h),
-                                  dds.substr(kDdsHeaderBytes), rgba))
+    const std::uint64_t blocksWide = (image.width + 3ull) / 4, blocksHigh = (image.height + 3ull) / 4;
+    // The data must hold every block: this also bounds the bitmap by the file size.
+    if (blocksWide * blocksHigh > (dds.size() - kDdsHeaderBytes) / image.blockBytes)
         return false;
-    width = static_cast<std::int32_t>(w);
-    height = static_cast<std::int32_t>(h);
-    pixels.assign(rgba.size() / 4 * 3, '\0');
-    for (std::size_t i = 0, n = rgba.size() / 4; i < n; ++i) {
-        pixels[i * 3] = static_cast<char>(rgba[i * 4 + 2]);
-        pixels[i * 3 + 1] = static_cast<char>(rgba[i * 4 + 1]);
-        pixels[i * 3 + 2] = static_cast<char>(rgba[i * 4]);
-    }
+    image.blocks = reinterpret_cast<const unsigned char*>(dds.data() + kDdsHeaderBytes);
     return true;
+}
+
+/// The bitmap pixels (blue-green-red) of one row of blocks: four pixel rows,
+/// fewer at the bottom edge.
+void decodeBlockRow(const DdsImage& image, std::uint64_t blockRow, std::string& pixels)
+{
+    const std::uint64_t w = image.width;
+    const std::uint64_t blocksWide = (w + 3) / 4;
+    const std::uint64_t rows = std::min<std::uint64_t>(4, image.height - blockRow * 4);
+    pixels.assign(static_cast<std::size_t>(w * rows * 3), '\0');
+    const unsigned char* block = image.blocks + blockRow * blocksWide * image.blockBytes;
+    unsigned char rgba[16 * 4];
+    for (std::uint64_t bx = 0; bx < blocksWide; ++bx, block += image.blockBytes) {
+        squish::Decompress(rgba, block, image.flags);
+        for (std::uint64_t py = 0; py < rows; ++py) {
+            for (std::uint64_t px = 0; px < 4; ++px) {
+                const std::uint64_t x = bx * 4 + px;
+                if (x >= w)
+                    continue;
+                const unsigned char* source = rgba + (py * 4 + px) * 4;
+                char* target = pixels.data() + (py * w + x) * 3;
+                target[0] = static_cast<char>(source[2]);
+                target[1] = static_cast<char>(source[1]);
+                target[2] = static_cast<char>(source[0]);
+            }
+        }
+    }
 }
 } // namespace
 
 void gsConvertDDStoBMP(void* /*pictureControl*/, const std::string& ddsPath, const std::string& bmpPath)
 {
     const std::string dds = platform::readFileBytes(ddsPath).value_or(std::string());
-    std::int32_t width = 0, height = 0;
-    std::string pixels;
-    if (!decodeDds(dds, width, height, pixels)) {
+    DdsImage image;
+    if (!readDds(dds, image)) {
         std::remove(bmpPath.c_str());  // no bitmap rather than a stale one
         return;
     }
+    // Decoded one row of blocks at a time, as the bitmap asks for its rows
+    // (bottom first): a wide texture is never held as a whole bitmap.
+    std::string blockRowPixels;
+    std::uint64_t decodedRow = UINT64_MAX;
+    const std::size_t rowBytes = static_cast<std::size_t>(image.width) * 3;
     try {
-        platform::writeBitmap24(bmpPath, width, height, pixels);
-    } catch (const platform::RunError&) {
+        platform::writeBitmap24Rows(bmpPath, static_cast<std::int32_t>(image.width),
+                                    static_cast<std::int32_t>(image.height),
+                                    [&](std::int32_t y, std::string& row) {
+                                        const auto at = static_cast<std::uint64_t>(y);
+                                        if (at / 4 != decodedRow) {
+                                            decodedRow = at / 4;
+                                            decodeBlockRow(image, decodedRow, blockRowPixels);
+                                        }
+                                        row.assign(blockRowPixels, static_cast<std::size_t>(at % 4) * rowBytes,
+                                                   rowBytes);
+                                    });
+    } catch (const platform::RunError& e) {
         std::remove(bmpPath.c_str());
+        // A picture that cannot be decoded is no preview; a full disk is a
+        // failure for the caller to report.
+        if (e.number() == platform::kDiskFull)
+            throw;
     }
 }
 

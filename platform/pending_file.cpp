@@ -6,11 +6,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
+#include <functional>
 #include <mutex>
+#include <optional>
 #include <random>
 #include <set>
 #include <vector>
@@ -21,14 +25,12 @@
 namespace platform {
 namespace {
 
-constexpr const char* kTempStem = ".gladewick-";
-constexpr const char* kTempExtension = ".tmp";
+constexpr std::string_view kTempStem = ".gladewick-";
+constexpr std::string_view kTempExtension = ".tmp";
+constexpr std::size_t kTagLength = 8;
 constexpr std::size_t kRandomLength = 6;
-
-bool allDigits(const std::string& text)
-{
-    return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
-}
+// Following a chain of links ends after this many, as the kernel's own limit.
+constexpr int kMaxLinkHops = 40;
 
 // Temporaries still being written when the program ends through exit() (the
 // console's error trap) are removed on the way out.
@@ -59,6 +61,31 @@ std::string folderOf(const std::string& path)
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+std::string nameOf(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string inFolder(const std::string& folder, const std::string& name)
+{
+    return (folder == "/" ? "" : folder) + "/" + name;
+}
+
+/// Eight hex digits naming a target (FNV-1a of its file name): a temporary
+/// says whose it is, so clearing up for one output never touches another's.
+std::string targetTag(const std::string& target)
+{
+    std::uint32_t hash = 2166136261u;
+    for (const char c : nameOf(target)) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 16777619u;
+    }
+    char text[kTagLength + 1];
+    std::snprintf(text, sizeof text, "%08x", hash);
+    return text;
+}
+
 std::string randomLetters()
 {
     static constexpr char kAlphabet[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
@@ -72,6 +99,29 @@ std::string randomLetters()
     return letters;
 }
 
+bool isHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); }
+
+/// The target tag of one of our temporary names; empty for the tagless names
+/// of earlier versions; nothing when the name is not ours.
+std::optional<std::string_view> tagOf(std::string_view name)
+{
+    if (name.size() < kTempStem.size() + kRandomLength + kTempExtension.size() ||
+        name.substr(0, kTempStem.size()) != kTempStem ||
+        name.substr(name.size() - kTempExtension.size()) != kTempExtension)
+        return std::nullopt;
+    std::string_view middle = name.substr(kTempStem.size(), name.size() - kTempStem.size() - kTempExtension.size());
+    std::string_view tag;
+    if (middle.size() == kTagLength + 1 + kRandomLength) {
+        tag = middle.substr(0, kTagLength);
+        if (middle[kTagLength] != '-' || !std::all_of(tag.begin(), tag.end(), isHexDigit))
+            return std::nullopt;
+        middle.remove_prefix(kTagLength + 1);
+    }
+    if (middle.size() != kRandomLength || !lettersOrDigits(middle))
+        return std::nullopt;
+    return tag;
+}
+
 /// Removes path when it is a plain file that nobody holds.
 bool removeIfUnheld(const std::string& path)
 {
@@ -83,32 +133,14 @@ bool removeIfUnheld(const std::string& path)
     return removed;
 }
 
-} // namespace
-
-bool isOurTemporaryName(const std::string& name)
-{
-    const std::string stem = kTempStem;
-    const std::string extension = kTempExtension;
-    if (name.size() == stem.size() + kRandomLength + extension.size() && name.compare(0, stem.size(), stem) == 0 &&
-        name.compare(name.size() - extension.size(), extension.size(), extension) == 0 &&
-        lettersOrDigits(std::string_view(name).substr(stem.size(), kRandomLength)))
-        return true;
-    // Earlier versions: "." + the target's name + ".tmp" + number + "-" + number.
-    const std::size_t tmp = name.rfind(".tmp");
-    if (name.size() < 2 || name[0] != '.' || tmp == std::string::npos || tmp < 2)
-        return false;
-    const std::string numbers = name.substr(tmp + 4);
-    const std::size_t dash = numbers.find('-');
-    return dash != std::string::npos && allDigits(numbers.substr(0, dash)) && allDigits(numbers.substr(dash + 1));
-}
-
-int removeStaleTemporaries(const std::string& nativeFolder)
+/// Removes stale temporaries of ours in folder whose tag is accepted.
+int removeStale(const std::string& folder, const std::function<bool(std::string_view tag)>& accept)
 {
     std::vector<std::string> candidates;
-    if (DIR* dir = ::opendir(nativeFolder.c_str())) {
+    if (DIR* dir = ::opendir(folder.c_str())) {
         while (const dirent* entry = ::readdir(dir))
-            if (entry->d_name[0] == '.' && isOurTemporaryName(entry->d_name))
-                candidates.push_back((nativeFolder == "/" ? "" : nativeFolder) + "/" + entry->d_name);
+            if (const auto tag = tagOf(entry->d_name); tag && accept(*tag))
+                candidates.push_back(inFolder(folder, entry->d_name));
         ::closedir(dir);
     }
     int removed = 0;
@@ -117,13 +149,109 @@ int removeStaleTemporaries(const std::string& nativeFolder)
     return removed;
 }
 
+/// Flushes a folder's entries (a rename in it) to the disk. File systems
+/// that cannot flush a folder say so with EINVAL; that is no failure.
+void syncFolder(const std::string& folder)
+{
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    const int result = ::fsync(fd);
+    const int error = errno;
+    ::close(fd);
+    if (result != 0 && error != EINVAL && error != EROFS)
+        throwWriteError(error, folder);
+}
+
+/// Where writing to path ends up: the path itself, or the file a chain of
+/// symbolic links names (which need not exist yet).
+std::string followLinks(std::string path)
+{
+    for (int hop = 0; hop < kMaxLinkHops; ++hop) {
+        struct stat info {};
+        if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
+            return path;
+        std::string link(static_cast<std::size_t>(PATH_MAX), '\0');
+        const ssize_t length = ::readlink(path.c_str(), link.data(), link.size());
+        if (length <= 0 || static_cast<std::size_t>(length) >= link.size())
+            return path;
+        link.resize(static_cast<std::size_t>(length));
+        path = link.front() == '/' ? link : inFolder(folderOf(path), link);
+    }
+    return path;
+}
+
+enum class OutputKind { File, Stream, Unusable };
+
+OutputKind outputKind(const std::string& path)
+{
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0)
+        return errno == ENOENT ? OutputKind::File : OutputKind::Unusable;
+    if (S_ISREG(info.st_mode))
+        return OutputKind::File;
+    if (S_ISFIFO(info.st_mode) || S_ISCHR(info.st_mode))
+        return OutputKind::Stream;
+    return OutputKind::Unusable;  // a folder, a socket, a block device, a loop of links
+}
+
+/// Writes into a FIFO or device as it is: no temporary, no rename.
+void writeStream(const std::string& path, const std::string& bytes)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0)
+        throwRunError(kPathFileAccess, "Path/File access error: " + path);
+    const bool written = writeAll(fd, bytes);
+    const int error = errno;
+    if (::close(fd) != 0 && written)
+        throwWriteError(errno, path);
+    if (!written)
+        throwWriteError(error, path);
+}
+
+} // namespace
+
+bool writeAll(int fd, std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        const ssize_t put = ::write(fd, bytes.data(), bytes.size());
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put <= 0) {
+            if (put == 0)
+                errno = ENOSPC;
+            return false;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(put));
+    }
+    return true;
+}
+
+void throwWriteError(int error, const std::string& what)
+{
+    if (error == ENOSPC || error == EFBIG || error == EDQUOT)
+        throwRunError(kDiskFull, "Disk full: " + what);
+    throwRunError(kPathFileAccess, "Path/File access error: " + what);
+}
+
+bool isOurTemporaryName(const std::string& name) { return tagOf(name).has_value(); }
+
+int removeStaleTemporaries(const std::string& nativeFolder)
+{
+    return removeStale(nativeFolder, [](std::string_view) { return true; });
+}
+
 PendingFile::PendingFile(const std::string& target) : m_target(target)
 {
     const std::string folder = folderOf(target);
-    removeStaleTemporaries(folder);
+    const std::string tag = targetTag(target);
+    // Only what an earlier write of this very target left: the folder may be
+    // the user's, with other outputs being written.
+    removeStale(folder, [&tag](std::string_view found) { return found == tag; });
     LiveTemporaries& temporaries = live();
+    const std::string stem = std::string(kTempStem) + tag + "-";
     for (int attempt = 0; attempt < 100 && m_fd < 0; ++attempt) {
-        const std::string candidate = (folder == "/" ? "" : folder) + "/" + kTempStem + randomLetters() + kTempExtension;
+        const std::string candidate = inFolder(folder, stem + randomLetters() + std::string(kTempExtension));
         std::lock_guard lock(temporaries.mutex);
         m_fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
         if (m_fd >= 0) {
@@ -135,6 +263,8 @@ PendingFile::PendingFile(const std::string& target) : m_target(target)
     }
     if (m_fd < 0 && (errno == ENOENT || errno == ENOTDIR))
         throwRunError(kPathNotFound, "Path not found: " + target);
+    if (m_fd < 0 && (errno == ENOSPC || errno == EDQUOT))
+        throwWriteError(errno, target);
     if (m_fd < 0)
         throwRunError(kPathFileAccess, "Path/File access error: " + target);
     ::flock(m_fd, LOCK_EX | LOCK_NB);  // held until this object goes
@@ -148,26 +278,48 @@ PendingFile::~PendingFile()
             ::unlink(m_temp.c_str());
         live().paths.erase(m_temp);
     }
-    ::close(m_fd);
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+void PendingFile::write(std::string_view bytes)
+{
+    if (!writeAll(m_fd, bytes))
+        throwWriteError(errno, m_target);
 }
 
 void PendingFile::commit()
 {
+    // On the disk before it takes the target's name: after a power cut the
+    // name holds the old file or the whole new one, never an empty one.
+    if (::fsync(m_fd) != 0)
+        throwWriteError(errno, m_target);
+    const int fd = m_fd;
+    m_fd = -1;
+    if (::close(fd) != 0)
+        throwWriteError(errno, m_target);
     if (std::rename(m_temp.c_str(), m_target.c_str()) != 0)
         throwRunError(kPathFileAccess, "Path/File access error: " + m_target);
     m_committed = true;
+    syncFolder(folderOf(m_target));
 }
+
+bool usableOutputPath(const std::string& path) { return outputKind(followLinks(path)) != OutputKind::Unusable; }
 
 void replaceFileWith(const std::string& target, const std::string& bytes)
 {
-    PendingFile pending(target);
-    {
-        std::ofstream out(pending.path(), std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.close();
-        if (!out)
-            throwRunError(kPathFileAccess, "Path/File access error: " + target);
+    const std::string path = followLinks(target);
+    switch (outputKind(path)) {
+    case OutputKind::Stream:
+        writeStream(path, bytes);
+        return;
+    case OutputKind::Unusable:
+        throwRunError(kPathFileAccess, "Path/File access error: " + target);
+    case OutputKind::File:
+        break;
     }
+    PendingFile pending(path);
+    pending.write(bytes);
     pending.commit();
 }
 

@@ -1,19 +1,30 @@
 #pragma once
 // A file written for the user goes to a temporary name beside its target
-// and replaces the target only when it is whole, so a failing write never
-// destroys the file that was there. The temporary is held (locked) while it
-// is written; temporaries of ours that nobody holds any more (a run that was
-// killed) are removed before the next write into their folder.
+// and replaces the target only when it is whole and on the disk, so a
+// failing write (a full disk) never destroys the file that was there and a
+// power cut leaves the old file or the new one. The temporary is held
+// (locked) while it is written; temporaries of ours that nobody holds any
+// more (a run that was killed) are removed before the next write of the same
+// target, and from the program's own folders at start-up.
+#include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace platform {
 
-/// Our temporary names: ".gladewick-XXXXXX.tmp", and ".NAME.tmpN-N" of
-/// earlier versions.
+/// The classic run-time code of a write that found the disk full (or the
+/// file size limit reached); kept apart from a denied access, which callers
+/// may try again.
+inline constexpr std::int32_t kDiskFull = 61;
+
+/// Our temporary names: ".gladewick-TTTTTTTT-XXXXXX.tmp", TTTTTTTT naming
+/// the target and XXXXXX random, and ".gladewick-XXXXXX.tmp" of earlier
+/// versions. No other name is ours, whatever it looks like.
 bool isOurTemporaryName(const std::string& name);
 
-/// Removes our temporaries in a native folder that are older than a minute
-/// and that no running Gladewick holds; returns how many went.
+/// Removes our temporaries (for any target) in a native folder of the
+/// program's own that are older than a minute and that no running Gladewick
+/// holds; returns how many went.
 int removeStaleTemporaries(const std::string& nativeFolder);
 
 class PendingFile {
@@ -26,9 +37,13 @@ public:
     PendingFile(const PendingFile&) = delete;
     PendingFile& operator=(const PendingFile&) = delete;
 
-    /// The temporary file to write.
+    /// The temporary file, for a writer that opens it itself.
     const std::string& path() const { return m_temp; }
-    /// Renames the temporary over the target. Throws RunError.
+    /// Appends bytes to the temporary. Throws RunError (kDiskFull when the
+    /// disk or the file size limit is reached) unless every byte was written.
+    void write(std::string_view bytes);
+    /// Flushes the temporary to the disk, renames it over the target and
+    /// flushes the folder. Throws RunError; the target is then as it was.
     void commit();
 
 private:
@@ -38,9 +53,23 @@ private:
     bool m_committed = false;
 };
 
-/// Writes bytes as the whole of target (an exact native path) through a
-/// PendingFile: target is replaced only when every byte is written. Throws
-/// RunError.
+/// Writes bytes as the whole of an output file (a native path): a symbolic
+/// link is followed and the file it names replaced through a PendingFile; a
+/// FIFO or character device is written straight into. Anything else (a
+/// folder, a socket) is no place for a file: RunError, as is a write that
+/// fails part way; the file is then as it was.
 void replaceFileWith(const std::string& target, const std::string& bytes);
+
+/// Whether replaceFileWith can write to path: nothing there yet, a plain
+/// file, a FIFO or a character device, after following symbolic links.
+bool usableOutputPath(const std::string& path);
+
+/// Writes every byte to an open descriptor; false when the write failed.
+/// errno then says why.
+bool writeAll(int fd, std::string_view bytes);
+
+/// The RunError of a write that failed with errno: kDiskFull for a full disk
+/// or file size limit, else kPathFileAccess; what names the file.
+[[noreturn]] void throwWriteError(int error, const std::string& what);
 
 } // namespace platform

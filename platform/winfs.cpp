@@ -9,10 +9,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <set>
+#include <string_view>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #include "platform/ascii_case.hpp"
 #include "platform/error_trap.hpp"
@@ -136,13 +137,43 @@ std::vector<DirEntry> listNativeFolder(const std::string& native, const std::str
     return entries;
 }
 
+/// Copies source's bytes into pending, a piece at a time; every read and
+/// every write is checked.
+void copyInto(const std::string& source, PendingFile& pending)
+{
+    const int fd = ::open(source.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        throwRunError(kFileNotFound, "File not found: " + source);
+    std::vector<char> buffer(1 << 20);
+    try {
+        for (;;) {
+            const ssize_t got = ::read(fd, buffer.data(), buffer.size());
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got < 0)
+                throwRunError(kPathFileAccess, "Path/File access error: " + source);
+            if (got == 0)
+                break;
+            pending.write(std::string_view(buffer.data(), static_cast<std::size_t>(got)));
+        }
+    } catch (...) {
+        ::close(fd);
+        throw;
+    }
+    ::close(fd);
+}
+
 } // namespace
 
 std::optional<std::string> readFileBytes(const std::string& path, std::uint64_t maxBytes)
 {
     // Opened without waiting, so a FIFO cannot hold the read up; only a
     // plain file is read, and never more than maxBytes of it.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    // The name as found without regard to case, as on Windows.
+    if (fd < 0 && (errno == ENOENT || errno == ENOTDIR))
+        if (const std::string native = resolvePath(path); !native.empty())
+            fd = ::open(native.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return std::nullopt;
     std::optional<std::string> bytes;
@@ -270,7 +301,11 @@ void clearAttributes(const std::string& path)
     const std::string native = resolvePath(path);
     if (native.empty())
         throwRunError(kFileNotFound, "File not found");
+    // A link's target is somebody else's file: a link is removed as it is
+    // and nothing of what it names is changed.
     std::error_code ec;
+    if (fs::is_symlink(fs::symlink_status(native, ec)))
+        return;
     fs::permissions(native, fs::perms::owner_write, fs::perm_options::add, ec);
     if (ec)
         throwRunError(kPathFileAccess, "Path/File access error");
@@ -302,18 +337,7 @@ void copyFileAtomic(const std::string& from, const std::string& to)
     // Written under a short temporary name beside the target, then renamed
     // over it; a target name near the file system's limit still works.
     PendingFile pending(finalPath);
-    {
-        std::ifstream in(source, std::ios::binary);
-        std::ofstream out(pending.path(), std::ios::binary | std::ios::trunc);
-        // Streaming an empty buffer marks the output failed, so an empty
-        // file is only opened.
-        if (in && out && in.peek() != std::ifstream::traits_type::eof())
-            out << in.rdbuf();
-        const bool ok = in.good() || in.eof();
-        out.close();
-        if (!in || !out || !ok)
-            throwRunError(kPathFileAccess, "Path/File access error: " + finalPath);
-    }
+    copyInto(source, pending);
     pending.commit();
 }
 

@@ -42,7 +42,8 @@ std::vector<DirEntry> listFolder(const std::string& folder, const std::string& p
 bool fileExists(const std::string& path);
 /// Any directory entry (folder or file) exists at path.
 bool entryExists(const std::string& path);
-/// Gives back the owner's write permission.
+/// Gives back the owner's write permission; a symbolic link is left as it
+/// is, and so is what it names.
 void clearAttributes(const std::string& path);
 /// The whole contents of a plain file (a link to one counts), or nothing when
 /// it cannot be opened or read, is no plain file (a folder, a FIFO, a device)

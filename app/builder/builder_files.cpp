@@ -7,6 +7,7 @@
 #include "core/package/identifiers.hpp"
 #include "core/resources/texture.hpp"
 #include "platform/error_trap.hpp"
+#include "platform/pending_file.hpp"
 #include "platform/run_temp_folder.hpp"
 
 namespace app::builder {
@@ -39,12 +40,7 @@ std::string readWholeFile(const std::string& path)
 
 void writeWholeFile(const std::string& path, const std::string& bytes)
 {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (out)
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out)
-        platform::throwRunError(platform::kPathFileAccess, "Path/File access error: " + path);
+    platform::replaceFileWith(path, bytes);
 }
 
 bool firstBody(const PackageFile& package, const Filter& filter, std::string& body, int* count)

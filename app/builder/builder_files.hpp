@@ -32,8 +32,9 @@ std::string tempFile(const std::string& name);
 
 /// The whole file; throws RunError(kFileNotFound) when it cannot be read.
 std::string readWholeFile(const std::string& path);
-/// Writes bytes as the whole file; throws RunError(kPathFileAccess) on failure,
-/// also when the last bytes cannot be flushed at close.
+/// Writes bytes as the whole file, through a temporary renamed over it
+/// (platform::replaceFileWith); throws RunError on failure, the file then
+/// as it was.
 void writeWholeFile(const std::string& path, const std::string& bytes);
 
 /// Uncompressed body of the first resource of package matching filter, or

@@ -222,7 +222,8 @@ void frmCreateSet::cmdLoad_Click()
             return;
         // An overlay: cells the file does not name keep their entries. A bad
         // line stops the load there, with the lines before it taken.
-        readSetFile(chosen, m_set);
+        if (!readSetFile(chosen, m_set, m_messages))
+            return;
         msShowNPCdata();
         msShowNPCImages();
         m_messages.message("Operation Successful", "NPC set " + gfstrFileFromPath(chosen) + " loaded.",

@@ -92,7 +92,8 @@ void frmLoadNPCset::cmdView_Click()
         if (selected.empty())
             return;
         NpcSetTable set;
-        readSetFile(setFolder() + "/" + selected, set);
+        if (!readSetFile(setFolder() + "/" + selected, set))
+            return;
         frmViewSetList list(this);
         list.setReturnSelectData(false);
         list.SetData(set);

@@ -1,5 +1,7 @@
 #include "app/manage/npc_set.hpp"
 
+#include <sys/stat.h>
+
 #include "app/builder/builder_files.hpp"
 #include "platform/ascii_case.hpp"
 #include "platform/error_trap.hpp"
@@ -124,15 +126,34 @@ void forEachTextLine(const std::string& bytes, const std::function<void(const st
     }
 }
 
-void readSetFile(const std::string& path, NpcSetTable& table)
+std::optional<std::string> readSetFileBytes(const std::string& path, platform::MessageService& messages)
 {
-    const auto bytes = platform::readFileBytes(path);
+    struct stat info {};
+    const std::string native = platform::resolvePath(path);
+    if (!native.empty() && ::stat(native.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+        static_cast<std::uint64_t>(info.st_size) > kLargestSetFileBytes) {
+        messages.message(kSetFileTooLargeTitle,
+                         "The set file " + gfstrFileFromPath(path) +
+                             " is larger than 1 MB. It is not an NPC set file and was not read.",
+                         platform::MessageIcon::Exclamation);
+        return std::nullopt;
+    }
+    auto bytes = platform::readFileBytes(path, kLargestSetFileBytes);
     if (!bytes)
         platform::throwRunError(platform::kFileNotFound, "File not found: " + path);
+    return bytes;
+}
+
+bool readSetFile(const std::string& path, NpcSetTable& table, platform::MessageService& messages)
+{
+    const auto bytes = readSetFileBytes(path, messages);
+    if (!bytes)
+        return false;
     forEachTextLine(*bytes, [&table](const std::string& line) {
         SetLine parsed = parseSetLine(line);
         table.at(parsed.npcCode) = std::move(parsed.fileName);
     });
+    return true;
 }
 
 std::string setFileText(const NpcSetTable& table)

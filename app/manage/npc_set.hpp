@@ -7,9 +7,11 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "core/catalogue/npc_table.hpp"
+#include "platform/message_service.hpp"
 
 namespace app::manage {
 
@@ -51,10 +53,23 @@ CellAddress locateNpcCode(std::int32_t npcCode);
 /// Calls onLine for every line of the file's bytes, in order. Lines end with
 /// CR LF, CR or LF; a last line without an end counts too.
 void forEachTextLine(const std::string& bytes, const std::function<void(const std::string&)>& onLine);
+/// The program writes at most 306 short lines; a set file larger than this
+/// is no set of ours and is refused whole.
+inline constexpr std::uint64_t kLargestSetFileBytes = 1 << 20;
+inline constexpr const char* kSetFileTooLargeTitle = "Set File Too Large";
+
+/// The bytes of a set file. A file larger than kLargestSetFileBytes is
+/// refused: the user is told through messages and nothing is returned.
+/// Throws RunError when the file cannot be read.
+std::optional<std::string> readSetFileBytes(const std::string& path, platform::MessageService& messages);
+
 /// Reads a set file into table without clearing it first (later lines win).
-/// Throws RunError when the file cannot be read or a line fails the rule;
-/// the lines before it stay in the table.
-void readSetFile(const std::string& path, NpcSetTable& table);
+/// Returns false, table untouched, when the file is refused as too large
+/// (the user has been told through messages). Throws RunError when the file
+/// cannot be read or a line fails the rule; the lines before it stay in the
+/// table.
+bool readSetFile(const std::string& path, NpcSetTable& table,
+                 platform::MessageService& messages = platform::messages());
 /// The file's bytes for a table; empty for a set without assignments.
 std::string setFileText(const NpcSetTable& table);
 /// Creates or replaces the file; throws RunError when it cannot be written.

@@ -1,5 +1,7 @@
 #include "app/manage/set_install.hpp"
 
+#include <map>
+
 #include "app/manage/manage_logic.hpp"
 #include "app/manage/npc_set.hpp"
 #include "core/catalogue/npc_table.hpp"
@@ -10,9 +12,18 @@ namespace app::manage {
 
 namespace {
 
-SetInstallLine installLine(const std::string& text, platform::MessageService& messages)
+bool storedPackageFound(const SetLine& line)
 {
-    const SetLine parsed = parseSetLine(text);
+    // A set names a package by file name alone; anything that could lead out
+    // of the NPC's storage folder is treated as a package that is not there.
+    return isPlainFileName(line.fileName) && platform::fileExists(storedPath(line.npcCode, line.fileName));
+}
+
+/// copy is false for a line whose package a later line of the same NPC
+/// replaces anyway: the installed file ends the same, without a copy for
+/// every line of a long set.
+SetInstallLine installLine(const SetLine& parsed, bool copy, platform::MessageService& messages)
+{
     const CellAddress where = locateNpcCode(parsed.npcCode);
     const std::string& npcName =
         gstrNPCnames[static_cast<std::size_t>(where.edition)][static_cast<std::size_t>(where.slot)];
@@ -20,11 +31,9 @@ SetInstallLine installLine(const std::string& text, platform::MessageService& me
     SetInstallLine line;
     line.npcCode = parsed.npcCode;
     line.fileName = parsed.fileName;
-    // A set names a package by file name alone; anything that could lead out
-    // of the NPC's storage folder is treated as a package that is not there.
-    const bool plain = isPlainFileName(parsed.fileName);
-    if (plain && platform::fileExists(storedPath(parsed.npcCode, parsed.fileName))) {
-        platform::copyFileAtomic(storedPath(parsed.npcCode, parsed.fileName), installedPath(parsed.npcCode));
+    if (storedPackageFound(parsed)) {
+        if (copy)
+            platform::copyFileAtomic(storedPath(parsed.npcCode, parsed.fileName), installedPath(parsed.npcCode));
         line.copied = true;
         line.reportLine = npcName + " - replaced with -> " + parsed.fileName;
     } else {
@@ -42,17 +51,33 @@ SetInstallLine installLine(const std::string& text, platform::MessageService& me
 SetInstallSummary installSetFile(const std::string& path, platform::MessageService& messages,
                                  const std::function<void(const SetInstallLine&)>& onLine)
 {
-    const auto bytes = platform::readFileBytes(path);
-    if (!bytes)
-        platform::throwRunError(platform::kFileNotFound, "File not found: " + path);
-    core::catalogue::loadCatalogue();
     SetInstallSummary summary;
-    forEachTextLine(*bytes, [&](const std::string& text) {
-        const SetInstallLine line = installLine(text, messages);
+    const auto bytes = readSetFileBytes(path, messages);
+    if (!bytes) {
+        summary.refused = true;
+        return summary;
+    }
+    // A line that fails the rule stops the installation before anything is
+    // installed, not half way through the set.
+    std::vector<SetLine> lines;
+    forEachTextLine(*bytes, [&lines](const std::string& text) {
+        lines.push_back(parseSetLine(text));
+        locateNpcCode(lines.back().npcCode);
+    });
+    // The last line of each NPC whose package is there is the one installed.
+    std::map<std::int32_t, std::size_t> lastFound;
+    for (std::size_t k = 0; k < lines.size(); ++k)
+        if (storedPackageFound(lines[k]))
+            lastFound[lines[k].npcCode] = k;
+    core::catalogue::loadCatalogue();
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+        const auto last = lastFound.find(lines[k].npcCode);
+        const bool copy = last == lastFound.end() || last->second == k;
+        const SetInstallLine line = installLine(lines[k], copy, messages);
         ++(line.copied ? summary.copied : summary.missing);
         if (onLine)
             onLine(line);
-    });
+    }
     return summary;
 }
 

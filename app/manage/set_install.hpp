@@ -25,14 +25,17 @@ struct SetInstallLine {
 struct SetInstallSummary {
     int copied = 0;
     int missing = 0;
+    bool refused = false;  // too large to be a set file; nothing installed
 };
 
 /// Goes through the set file in order. A package is looked up only when
 /// the entry is a plain file name; otherwise, and when it is missing, the
 /// warning box is shown and a not-found line reported. Copies go through a
 /// temporary name renamed over the installed package. onLine runs after each
-/// line. A line that fails the set rule, or a copy that cannot be written,
-/// throws RunError; the lines before it stay installed.
+/// line. A file too large to be a set is refused with a message before
+/// anything is installed. A line that fails the set rule throws RunError
+/// before anything is installed; a copy that cannot be written throws
+/// RunError, and the lines before it stay installed.
 SetInstallSummary installSetFile(const std::string& path, platform::MessageService& messages,
                                  const std::function<void(const SetInstallLine&)>& onLine);
 

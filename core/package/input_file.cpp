@@ -7,6 +7,7 @@
 #include <cerrno>
 
 #include "platform/error_trap.hpp"
+#include "platform/winfs.hpp"
 
 namespace core::package {
 
@@ -18,6 +19,14 @@ void pastEnd()
 InputFile::InputFile(const std::string& path) : m_path(path)
 {
     m_fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Names match without regard to case, as on Windows: the file that a
+    // listing or an existence test found is the one that is opened.
+    if (m_fd < 0 && (errno == ENOENT || errno == ENOTDIR)) {
+        if (const std::string native = platform::resolvePath(path); !native.empty()) {
+            m_path = native;
+            m_fd = ::open(native.c_str(), O_RDONLY | O_CLOEXEC);
+        }
+    }
     if (m_fd < 0) {
         if (errno == ENOENT || errno == ENOTDIR)
             platform::throwRunError(platform::kFileNotFound, "File not found");

@@ -1,10 +1,10 @@
 // The DDS and bitmap files a texture preview is made from.
-#include <fstream>
 
 #include "core/package/binary_support.hpp"
 #include "core/resources/texture.hpp"
 #include "platform/bitmap_file.hpp"
 #include "platform/error_trap.hpp"
+#include "platform/pending_file.hpp"
 #include "platform/support_library.hpp"
 
 namespace {
@@ -42,10 +42,10 @@ void gsWriteDDSFile(const std::string& path, const std::string& imageData, std::
         putLong(header, kCapsTexture);
         header.append(16, '\0');
 
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        if (!out || !out.write(header.data(), static_cast<std::streamsize>(header.size())) ||
-            !out.write(imageData.data(), static_cast<std::streamsize>(imageData.size())))
-            platform::throwRunError(platform::kPathFileAccess, "Path/File access error");
+        platform::PendingFile file(path);
+        file.write(header);
+        file.write(imageData);
+        file.commit();
     });
 }
 

@@ -43,35 +43,45 @@ void gsReadBinPropertySet(const std::string& data, PropertySet& set)
 
 void gsReadSKIN(const std::string& data, SkinDefinition& skin)
 {
-    using core::resources::ByteCursor;
     platform::guardedVoid(kModule, "gsReadSKIN", [&] {
         glngErrLocation = 1000;
-        skin = SkinDefinition{};
-        ByteCursor in(data);
-        skin.Identifier = in.long32();
-        skin.IndexType = in.long32();
-        skin.RefCount = in.long32();
-        // An identifier cut off by the end of the data is padded with spaces.
-        const auto identifier = [&in] {
-            std::string id = in.bytes(4);
-            id.resize(4, ' ');
-            return id;
-        };
-        do {
-            ResourceKey reference;
-            reference.TypeID = identifier();
-            reference.GroupID = identifier();
-            reference.InstanceID = identifier();
-            if (skin.IndexType == 2)
-                reference.ResourceID = identifier();
-            else
-                reference.ResourceID = std::string(4, '\0');
-            if (skin.IndexType != 1 && skin.IndexType != 2)
-                in.skip(4);
-            skin.References.push_back(std::move(reference));
-        } while (!in.atEnd());
+        std::vector<ResourceKey> references;
+        core::resources::forEachSkinReference(data, skin,
+                                              [&references](const ResourceKey& r) { references.push_back(r); });
+        skin.References = std::move(references);
     });
 }
+
+namespace core::resources {
+void forEachSkinReference(const std::string& data, SkinDefinition& skin,
+                          const std::function<void(const ResourceKey&)>& onReference)
+{
+    skin = SkinDefinition{};
+    ByteCursor in(data);
+    skin.Identifier = in.long32();
+    skin.IndexType = in.long32();
+    skin.RefCount = in.long32();
+    // An identifier cut off by the end of the data is padded with spaces.
+    const auto identifier = [&in] {
+        std::string id = in.bytes(4);
+        id.resize(4, ' ');
+        return id;
+    };
+    ResourceKey reference;
+    do {
+        reference.TypeID = identifier();
+        reference.GroupID = identifier();
+        reference.InstanceID = identifier();
+        if (skin.IndexType == 2)
+            reference.ResourceID = identifier();
+        else
+            reference.ResourceID = std::string(4, '\0');
+        if (skin.IndexType != 1 && skin.IndexType != 2)
+            in.skip(4);
+        onReference(reference);
+    } while (!in.atEnd());
+}
+} // namespace core::resources
 
 ResourceKey gfudtGetSKINFileRef(const SkinDefinition& skin, const std::string& type)
 {

@@ -4,6 +4,7 @@
 // of properties read. XML sets are parsed as XML (any line breaks); a
 // malformed one goes to the error trap and leaves PropertyCount unchanged.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -33,3 +34,12 @@ void gsReadBinPropertySet(const std::string& data, PropertySet& set);
 void gsReadXMLPropertySet(const std::string& data, PropertySet& set);
 void gsReadSKIN(const std::string& data, SkinDefinition& skin);
 ResourceKey gfudtGetSKINFileRef(const SkinDefinition& skin, const std::string& type);
+
+namespace core::resources {
+/// Reads a reference list as gsReadSKIN does, handing each reference to
+/// onReference instead of keeping the list; skin gets the header fields
+/// only. For lists too long to hold (a small resource can expand to a
+/// million references).
+void forEachSkinReference(const std::string& data, SkinDefinition& skin,
+                          const std::function<void(const ResourceKey&)>& onReference);
+} // namespace core::resources

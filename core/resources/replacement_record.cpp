@@ -10,6 +10,7 @@ namespace {
 constexpr const char* kModule = "modSimsPackage";
 constexpr const char* kRecordIdentifier = "CBE750E0";
 constexpr std::int16_t kRecordVersion = 2;
+constexpr std::int32_t kLargestEntryCount = 32767;
 } // namespace
 
 void gsReadVERS(const std::string& data, ReplacementRecord& record)
@@ -22,6 +23,10 @@ void gsReadVERS(const std::string& data, ReplacementRecord& record)
         record.Identifier = in.bytes(4);
         record.Version = in.int16();
         const std::int32_t storedCount = in.long32();
+        // The entry counter is 16-bit: a larger count overflows before any
+        // entry is read, however many the bytes would hold.
+        if (storedCount > kLargestEntryCount)
+            platform::throwRunError(platform::kOverflow, "Overflow");
         for (std::int64_t i = 0; i < storedCount && !in.atEnd(); ++i) {
             core::resources::RawProperty raw = core::resources::readRawProperty(in);
             RecordEntry entry{std::move(raw.dataType), std::move(raw.name), std::move(raw.value)};

@@ -26,10 +26,13 @@ inline std::string quoted(const std::string& text)
     return out + "'";
 }
 
-/// environment: NAME=value settings (already quoted); arguments likewise.
-inline CliRun runCli(const std::string& arguments, const std::string& environment = "")
+/// environment: NAME=value settings (already quoted); arguments likewise;
+/// prelude: shell settings such as limits.
+inline CliRun runCli(const std::string& arguments, const std::string& environment = "",
+                     const std::string& prelude = "")
 {
-    const std::string command = "env " + environment + " " + quoted(GLADEWICK_CLI) + " " + arguments + " 2>/dev/null";
+    const std::string command =
+        prelude + " env " + environment + " " + quoted(GLADEWICK_CLI) + " " + arguments + " 2>/dev/null";
     CliRun run;
     FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe)

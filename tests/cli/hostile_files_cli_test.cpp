@@ -34,17 +34,7 @@ protected:
     }
     std::string errorLog() const { return readFile(dir.file("gladewick/errorlog.txt")); }
     /// Names of the entries of the temp folder, one line each, sorted.
-    std::string entries() const
-    {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(dir.path()))
-            names.push_back(entry.path().filename().string());
-        std::sort(names.begin(), names.end());
-        std::string text;
-        for (const auto& name : names)
-            text += name + "\n";
-        return text;
-    }
+    std::string entries() const { return test_support::entryNames(dir.path()); }
 
     test_support::TempDir dir;
 };
@@ -171,9 +161,17 @@ TEST_F(HostileNamesCliTest, StaleTemporariesOfKilledRunsAreClearedAtStartUp)
     const std::string store = dir.file("xdg") + "/gladewick/storage/female_maid/";
     fs::create_directories(store);
     fs::create_directories(savedSims);
-    const std::string stale[] = {savedSims + ".gladewick-a1B2c3.tmp",
-                                 savedSims + ".Gladewick_Female_Maid.package.tmp99-2", store + ".gladewick-d4E5f6.tmp"};
-    const std::string young = store + ".gladewick-g7H8i9.tmp";
+    const std::string stale[] = {savedSims + ".gladewick-a1B2c3.tmp", savedSims + ".gladewick-01234567-a1B2c3.tmp",
+                                 store + ".gladewick-89abcdef-d4E5f6.tmp"};
+    const std::string young = store + ".gladewick-01234567-g7H8i9.tmp";
+    // Hidden files of other programs look like temporaries but are not ours.
+    const std::string others[] = {savedSims + ".notes.tmp1-2", savedSims + ".session.tmp20261213-1",
+                                  store + ".x.tmp0-0"};
+    for (const std::string& path : others) {
+        test_support::writeFile(path, "not ours");
+        const timeval twoMinutesAgo[2] = {{::time(nullptr) - 120, 0}, {::time(nullptr) - 120, 0}};
+        ASSERT_EQ(::utimes(path.c_str(), twoMinutesAgo), 0);
+    }
     for (const std::string& path : stale) {
         test_support::writeFile(path, "partial package");
         const timeval twoMinutesAgo[2] = {{::time(nullptr) - 120, 0}, {::time(nullptr) - 120, 0}};
@@ -188,6 +186,8 @@ TEST_F(HostileNamesCliTest, StaleTemporariesOfKilledRunsAreClearedAtStartUp)
     for (const std::string& path : stale)
         EXPECT_FALSE(fs::exists(path)) << path;
     EXPECT_TRUE(fs::exists(young));
+    for (const std::string& path : others)
+        EXPECT_EQ(test_support::readFile(path), "not ours") << path;
 }
 
 } // namespace

@@ -60,6 +60,11 @@ TEST_F(PackageCommandsTest, inspectJsonDescribesEveryEntry)
         EXPECT_EQ(material["compressed"], false);
         EXPECT_EQ(material["uncompressed_size"], material["size"]);
         EXPECT_EQ(report["resources"][2]["type"], "E86B1EEF");
+        // Written piece by piece, the document is the one dump(2) gives.
+        for (const char* options : {" --json", " --verify --json"}) {
+            const CliResult listed = cli("inspect " + path + options);
+            EXPECT_EQ(listed.out, nlohmann::ordered_json::parse(listed.out).dump(2) + "\n") << options;
+        }
     }
 }
 

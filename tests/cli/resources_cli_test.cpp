@@ -83,12 +83,18 @@ TEST_F(ResourcesCliTest, InspectDecodesEveryKnownKind)
 
 TEST_F(ResourcesCliTest, PropertySetsAreListedAsOneDumpOfTheWholeReportWouldWriteThem)
 {
-    // Property sets are written one property at a time; the document must
-    // still be exactly dump(2) of itself, and the text form one compact
-    // object per set, for sets with several, one and no properties, and for
-    // a set that cannot be read.
+    // Property sets and reference lists are written one item at a time; the
+    // document must still be exactly dump(2) of itself, and the text form
+    // one compact object per set, for sets with several, one and no
+    // properties, for a set that cannot be read, and for reference lists of
+    // both index types and one cut short.
+    const ResourceKey shapeKey{id("FC6EB1F7"), id("1C0532FA"), id("00000010"), id("00000020")};
+    const ResourceKey textureKey{id("1C4A276C"), id("1C0532FA"), id("00000011"), id("00000021")};
     const std::string path = dir.file("sets.package");
     PackageBuilder()
+        .add("AC506764", "1C0532FA", "00000006", writeReferenceList({shapeKey, textureKey}, 2), true)
+        .add("AC506764", "1C0532FA", "00000007", writeReferenceList({shapeKey, textureKey, shapeKey}, 1))
+        .add("AC506764", "1C0532FA", "00000008", writeReferenceList({shapeKey}, 2).substr(0, 17))
         .add("EBCF3E27", "1C0532FA", "00000001",
              writeBinaryPropertySet({{PropertySpec::Kind::Uint32, "age", "", 32}, {PropertySpec::Kind::String, "name", "x\x01", 0}}),
              true)
@@ -101,8 +107,23 @@ TEST_F(ResourcesCliTest, PropertySetsAreListedAsOneDumpOfTheWholeReportWouldWrit
     const Result run = cli("inspect " + path + " --verify --decode --json");
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, nlohmann::ordered_json::parse(run.out).dump(2) + "\n");
-    const json report = json::parse(run.out);
-    ASSERT_EQ(report["resources"].size(), 5u);
+    json report = json::parse(run.out);
+    ASSERT_EQ(report["resources"].size(), 8u);
+    EXPECT_EQ(report["resources"][0]["decoded"],
+              (json{{"index_type", 2},
+                    {"references",
+                     {{{"type", "FC6EB1F7"}, {"group", "1C0532FA"}, {"instance", "00000010"}, {"resource", "00000020"}},
+                      {{"type", "1C4A276C"}, {"group", "1C0532FA"}, {"instance", "00000011"}, {"resource", "00000021"}}}}}));
+    EXPECT_EQ(report["resources"][1]["decoded"]["references"].size(), 3u);
+    EXPECT_EQ(report["resources"][1]["decoded"]["references"][2]["resource"], "00000000");
+    EXPECT_EQ(report["resources"][2]["decoded"]["references"][0]["group"], "202020FA");
+    const Result lines = cli("inspect " + path + " --decode");
+    ASSERT_EQ(lines.status, 0) << lines.err;
+    for (std::size_t k = 0; k < 7; ++k)
+        EXPECT_NE(lines.out.find("\n    " + report["resources"][k]["decoded"].dump() + "\n"), std::string::npos) << k;
+
+    for (int k = 0; k < 3; ++k)
+        report["resources"].erase(0);
     EXPECT_EQ(report["resources"][0]["decoded"]["properties"],
               (json{{{"name", "age"}, {"type", "EB61E4F7"}, {"text", ""}, {"number", 32}},
                     {{"name", "name"}, {"type", "0B8BEA18"}, {"text", "x\\x01"}, {"number", 0}}}));
@@ -110,11 +131,6 @@ TEST_F(ResourcesCliTest, PropertySetsAreListedAsOneDumpOfTheWholeReportWouldWrit
     EXPECT_EQ(report["resources"][2]["decoded"], (json{{"properties", json::array()}}));
     EXPECT_TRUE(report["resources"][3]["decoded"].contains("error"));
     EXPECT_FALSE(report["resources"][4].contains("decoded"));
-
-    const Result lines = cli("inspect " + path + " --decode");
-    ASSERT_EQ(lines.status, 0) << lines.err;
-    for (std::size_t k = 0; k < 4; ++k)
-        EXPECT_NE(lines.out.find("\n    " + report["resources"][k]["decoded"].dump() + "\n"), std::string::npos) << k;
 }
 
 TEST_F(ResourcesCliTest, UnreadableResourceGetsAnErrorAndInspectGoesOn)

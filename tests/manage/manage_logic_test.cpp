@@ -131,4 +131,21 @@ TEST_F(ManageLogicTest, DeleteClearsAttributesButRemoveOfAReadOnlyPackageFails)
     EXPECT_THROW(app::manage::installStored(0, "../../x.package", messages), platform::RunError);
 }
 
+TEST_F(ManageLogicTest, DeletingAStoredLinkRemovesTheLinkAndLeavesWhatItNames)
+{
+    // A read-only file outside the store keeps its bytes and its attributes.
+    const std::string outside = dir.file("outside.package");
+    writeFile(outside, "somebody else's package");
+    ::chmod(outside.c_str(), 0444);
+    const std::string link = gfstrGetSavePath(0) + "/linked.package";
+    std::filesystem::create_symlink(outside, link);
+    messages.answers = {Answer::Yes};
+    EXPECT_EQ(app::manage::deleteStored(0, "linked.package", messages), Outcome::Done);
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(link)));
+    EXPECT_EQ(readFile(outside), "somebody else's package");
+    struct stat info {};
+    ASSERT_EQ(::stat(outside.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0444u);
+}
+
 } // namespace

@@ -95,7 +95,7 @@ TEST_F(NpcSetTest, ReadingOverlaysTheTableAndStopsAtTheFirstBadLine)
     EXPECT_THROW(app::manage::readSetFile(dir.file("missing.npcset"), set), platform::RunError);
 
     // Junk and a huge line without "=" fail like any bad line, without harm.
-    std::string junk(1 << 20, 'x');
+    std::string junk(1 << 19, 'x');
     junk += std::string("\r\n\0\xff\x01=", 6);
     writeFile(dir.file("junk.npcset"), junk);
     EXPECT_THROW(app::manage::readSetFile(dir.file("junk.npcset"), set), platform::RunError);

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "app/manage/npc_set.hpp"
 #include "app/manage/set_install.hpp"
 #include "platform/error_trap.hpp"
 #include "tests/builder/builder_fixture.hpp"
@@ -57,6 +58,19 @@ TEST_F(SetInstallTest, CopiesEachFoundPackageAndReportsTheMissingOne)
                                                           "Gladewick_Male_Waiter.package"}));
 }
 
+TEST_F(SetInstallTest, TheLastFoundPackageOfAnNpcNamedTwiceStaysInstalled)
+{
+    storePackage(0, "a.package");
+    const std::string b = storePackage(0, "b.package");
+    const auto summary = install("0=b.package\r\n0=a.package\r\n0=b.package\r\n0=gone.package\r\n");
+    EXPECT_EQ(summary.copied, 3);
+    EXPECT_EQ(summary.missing, 1);
+    EXPECT_EQ(events.size(), 5u) << "three copied lines, a box and a not-found line";
+    EXPECT_EQ(events[1], "Female Maid - replaced with -> a.package");
+    EXPECT_EQ(readFile(installed(0)), readFile(b));
+    EXPECT_EQ(savedSimsNames(), std::vector<std::string>{"Gladewick_Female_Maid.package"});
+}
+
 TEST_F(SetInstallTest, NamesThatLeadOutOfTheStorageFolderAreNotLookedUp)
 {
     writeFile(dir.file("program/storage/outside.package"), "a package outside any NPC's folder");
@@ -70,18 +84,51 @@ TEST_F(SetInstallTest, NamesThatLeadOutOfTheStorageFolderAreNotLookedUp)
     EXPECT_TRUE(savedSimsNames().empty());
 }
 
-TEST_F(SetInstallTest, ABadLineStopsTheInstallationAfterTheLinesBeforeIt)
+TEST_F(SetInstallTest, ASetWithABadLineInstallsNothing)
 {
+    // The whole file is checked first: no half-installed set.
     storePackage(0, "a.package");
     storePackage(1, "b.package");
     EXPECT_THROW(install("0=a.package\r\n51=a.package\r\n1=b.package\r\n"), platform::RunError);
-    EXPECT_EQ(savedSimsNames(), std::vector<std::string>{"Gladewick_Female_Maid.package"});
     EXPECT_THROW(install("1=b.package\r\njunk without equals\r\n"), platform::RunError);
-    EXPECT_EQ(savedSimsNames().size(), 2u);
+    EXPECT_THROW(install("0=a.package\r\n99999999999=b.package\r\n"), platform::RunError);
+    EXPECT_TRUE(savedSimsNames().empty());
+    EXPECT_TRUE(events.empty());
 
-    events.clear();
     EXPECT_EQ(install("").copied, 0);
     EXPECT_TRUE(events.empty());
+}
+
+TEST_F(SetInstallTest, ASetFileLargerThanAnySetIsRefusedWithAMessage)
+{
+    storePackage(0, "a.package");
+    struct Case {
+        const char* what;
+        std::uint64_t size;
+    };
+    for (const Case c : {Case{"one byte too many", app::manage::kLargestSetFileBytes + 1}, Case{"3 GB, sparse", 3ull << 30}}) {
+        messages.shown.clear();
+        writeFile(dir.file("big.npcset"), "0=a.package\r\n");
+        std::filesystem::resize_file(dir.file("big.npcset"), c.size);
+        const auto summary = app::manage::installSetFile(dir.file("big.npcset"), messages, nullptr);
+        EXPECT_TRUE(summary.refused) << c.what;
+        ASSERT_EQ(messages.shown.size(), 1u) << c.what;
+        EXPECT_EQ(messages.shown[0], "Set File Too Large: The set file big.npcset is larger than 1 MB. It is not an "
+                                     "NPC set file and was not read.");
+        EXPECT_TRUE(savedSimsNames().empty()) << c.what;
+
+        app::manage::NpcSetTable table;
+        table.at(5) = "kept.package";
+        EXPECT_FALSE(app::manage::readSetFile(dir.file("big.npcset"), table, messages)) << c.what;
+        EXPECT_EQ(table.at(0), "");
+        EXPECT_EQ(table.at(5), "kept.package");
+    }
+    // The largest a set may be is read.
+    std::string largest = "0=a.package\r\n";
+    largest += "1=" + std::string(app::manage::kLargestSetFileBytes - largest.size() - 4, 'n') + "\r\n";
+    ASSERT_EQ(largest.size(), app::manage::kLargestSetFileBytes);
+    EXPECT_FALSE(install(largest).refused);
+    EXPECT_EQ(savedSimsNames(), std::vector<std::string>{"Gladewick_Female_Maid.package"});
 }
 
 } // namespace

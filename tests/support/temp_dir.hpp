@@ -25,5 +25,7 @@ private:
 void writeFile(const std::string& path, const std::string& bytes);
 /// The whole file; empty when it cannot be read.
 std::string readFile(const std::string& path);
+/// The names in a folder, hidden ones too, sorted, each ended by "\n".
+std::string entryNames(const std::string& folder);
 
 } // namespace test_support

@@ -77,12 +77,24 @@ TEST(ReplacementRecord, DamagedRecordsStayInBounds)
     gsWriteVERS(sixEntries(), bytes);
     ReplacementRecord read;
     {
-        std::string huge = bytes;
-        huge.replace(6, 4, gfstrLongToBytes(40000));  // past the old 16-bit counter
+        // The entry counter is 16-bit: 32767 is read as far as the bytes go,
+        // anything larger overflows before an entry is read.
+        std::string claimed = bytes;
+        claimed.replace(6, 4, gfstrLongToBytes(32767));
         test_support::TrapRecorder trap;
-        gsReadVERS(huge, read);
+        gsReadVERS(claimed, read);
         EXPECT_TRUE(trap.empty());
         EXPECT_EQ(read.PropertyCount, 6);
+    }
+    for (const std::int32_t count : {32768, 1400000}) {
+        std::string huge = bytes;
+        huge.replace(6, 4, gfstrLongToBytes(count));
+        test_support::TrapRecorder trap;
+        gsReadVERS(huge, read);
+        ASSERT_EQ(trap.errors().size(), 1u) << count;
+        EXPECT_EQ(trap.errors()[0].number, 6);
+        EXPECT_EQ(trap.errors()[0].procedure, "gsReadVERS");
+        EXPECT_TRUE(read.Entries.empty());
     }
     {
         test_support::TrapRecorder trap;
