@@ -169,6 +169,7 @@ void frmCreateNPCpackage::Form_Load()
         m_selector->setEditionPictures(npcStripPictures());
         m_cmdInfo->setVisible(false);
         m_cmdReload->setVisible(false);
+        showResolution();
     });
 }
 
@@ -254,6 +255,9 @@ void frmCreateNPCpackage::showResolution()
     m_txtTextureFile->setText(QString::fromStdString(boxes.txtTextureFile));
     m_txtBUMPfile->setText(QString::fromStdString(boxes.txtBUMPfile));
     m_cmdReload->setVisible(m_resolver.reloadVisible());
+    // Save can act only on a skin whose mesh and material were found.
+    m_cmdSave->setEnabled(m_resolver.succeeded());
+    m_cmdSave->setToolTip(m_resolver.succeeded() ? QString() : QString::fromLatin1(kNothingToSaveText));
 }
 
 std::string frmCreateNPCpackage::runMeshSearch(const MeshSearchRequest& request)
@@ -293,9 +297,8 @@ void frmCreateNPCpackage::cmdSave_Click()
         m_cmdFocus->setFocus();
         savePackage(m_resolver, m_selector->npcCode(),
                     [this](const std::string& savePath) { return askSaveName(savePath); });
-        showResolution();
     });
-    m_cmdSave->setEnabled(true);
+    showResolution();
 }
 
 void frmCreateNPCpackage::cmdCancel_Click()
