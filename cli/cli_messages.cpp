@@ -17,6 +17,14 @@ void ConsoleMessages::message(const std::string& title, const std::string& text,
     std::cout << title << ": " << text << std::endl;
 }
 
+void ConsoleMessages::messageWithDetails(const std::string& title, const std::string& text,
+                                         const std::string& details, platform::MessageIcon icon)
+{
+    message(title, text, icon);
+    if (!details.empty())
+        std::cout << details << std::endl;
+}
+
 platform::Answer ConsoleMessages::askYesNo(const std::string& title, const std::string& text)
 {
     const platform::Answer answer = m_decide ? m_decide(title, text) : platform::Answer::No;

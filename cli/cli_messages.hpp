@@ -1,6 +1,7 @@
 #pragma once
 // The console's message service: every box is printed on standard output
-// as "TITLE: TEXT"; Yes/No questions take scripted answers.
+// as "TITLE: TEXT", its detail on the lines after; Yes/No questions take
+// scripted answers.
 #include <functional>
 
 #include "platform/message_service.hpp"
@@ -13,6 +14,8 @@ public:
     using Decider = std::function<platform::Answer(const std::string&, const std::string&)>;
     explicit ConsoleMessages(Decider decide = {});
     void message(const std::string& title, const std::string& text, platform::MessageIcon icon) override;
+    void messageWithDetails(const std::string& title, const std::string& text, const std::string& details,
+                            platform::MessageIcon icon) override;
     platform::Answer askYesNo(const std::string& title, const std::string& text) override;
     void damagedFiles(const std::vector<platform::DamagedFile>& files) override;
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs (as root, or through sudo).
 set -euo pipefail
-packages=(build-essential cmake pkg-config qt6-base-dev libgl1-mesa-dev libsquish-dev libpugixml-dev
+packages=(build-essential cmake pkg-config qt6-base-dev libgl1-mesa-dev libxcb1-dev libsquish-dev libpugixml-dev
           nlohmann-json3-dev zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev libsqlite3-dev xvfb xauth
           help2man ccache qt6-wayland patchelf)
 missing=()

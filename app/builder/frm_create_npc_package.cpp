@@ -176,6 +176,7 @@ void frmCreateNPCpackage::Form_Load()
         m_selector->setEditionPictures(npcStripPictures());
         m_cmdInfo->setVisible(false);
         m_cmdReload->setVisible(false);
+        showResolution();
     });
 }
 
@@ -267,6 +268,9 @@ void frmCreateNPCpackage::showResolution()
     m_txtBUMPfile->setText(QString::fromStdString(boxes.txtBUMPfile));
     m_cmdReload->setVisible(m_resolver.reloadVisible());
     m_cmd3DPreview->setEnabled(m_resolver.succeeded());
+    // Save can act only on a skin whose mesh and material were found.
+    m_cmdSave->setEnabled(m_resolver.succeeded());
+    m_cmdSave->setToolTip(m_resolver.succeeded() ? QString() : QString::fromLatin1(kNothingToSaveText));
 }
 
 void frmCreateNPCpackage::cmd3DPreview_Click()
@@ -325,9 +329,8 @@ void frmCreateNPCpackage::cmdSave_Click()
         m_cmdFocus->setFocus();
         savePackage(m_resolver, m_selector->npcCode(),
                     [this](const std::string& savePath) { return askSaveName(savePath); });
-        showResolution();
     });
-    m_cmdSave->setEnabled(true);
+    showResolution();
 }
 
 void frmCreateNPCpackage::cmdCancel_Click()

@@ -10,6 +10,7 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include "app/builder/held_messages.hpp"
 #include "app/builder/preview_drawing.hpp"
 #include "app/builder/skin_finder.hpp"
 #include "app/builder/skin_picker_logic.hpp"
@@ -206,8 +207,11 @@ void frmSkinPicker::lstFolders_Click()
         Hourglass hourglass;
         repaint();
         m_listedFolder = m_folderList[static_cast<std::size_t>(row)];
+        ScopedHeldMessages held;  // the folder's files show before the box about its damaged ones
         m_fileList = msGetPackageFiles(m_basePath + m_listedFolder);
         msShowFileList();
+        repaint();
+        held.release();
     });
 }
 

@@ -13,8 +13,11 @@
 #include <QVBoxLayout>
 
 #include "app/builder/window_support.hpp"
+#include "core/catalogue/npc_paths.hpp"
 #include "core/catalogue/npc_table.hpp"
 #include "platform/error_trap.hpp"
+#include "platform/game_folders.hpp"
+#include "platform/winfs.hpp"
 
 namespace app::builder {
 
@@ -26,6 +29,30 @@ constexpr int kStripWidth = NpcSelector::kCellWidth * NpcSelector::kVisibleCells
 // What an empty strip shows where no picture covers it.
 const QColor kStripBackground(0x40, 0x40, 0x40);
 constexpr int kFocusFrameWidth = 3;
+// The tick in the top right corner of an NPC that has a replacement installed.
+constexpr int kTickSize = 18;
+constexpr int kTickMargin = 4;
+
+/// Whether a replacement package is installed for the NPC in SavedSims.
+bool replacementInstalled(std::int32_t npcCode)
+{
+    return platform::fileExists(gstrDataPath + "/SavedSims/" + gfstrGetFilename(npcCode));
+}
+
+void drawInstalledTick(QPainter& painter, int cell)
+{
+    const QRectF badge(cell * NpcSelector::kCellWidth + NpcSelector::kCellWidth - kTickSize - kTickMargin, kTickMargin,
+                       kTickSize, kTickSize);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(Qt::white, 1.5));
+    painter.setBrush(QColor(0x1e, 0x8c, 0x3c));
+    painter.drawEllipse(badge);
+    painter.setPen(QPen(Qt::white, 2.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    const QPointF at = badge.topLeft();
+    painter.drawPolyline(QPolygonF{at + QPointF(4.5, 9.5), at + QPointF(7.5, 12.5), at + QPointF(13.5, 5.5)});
+    painter.restore();
+}
 
 /// picSelectNPC: the strip's picture box, which also takes the keyboard focus.
 class StripBox final : public CanvasBox {
@@ -342,6 +369,11 @@ void NpcSelector::paintStrip()
                           QRect(sourceX, 0, m_picNPCbitmaps.width() - sourceX, m_picNPCbitmaps.height()));
     if (m_paintHook)
         m_paintHook(painter, m_edition, m_firstVisibleCell);
+    for (int d = 0; d < kVisibleCells; ++d) {
+        const int slot = m_firstVisibleCell + d;
+        if (slot < npcCount(m_edition) && replacementInstalled(m_edition * 100 + slot))
+            drawInstalledTick(painter, d);
+    }
     m_picSelectNPC->update();
 }
 

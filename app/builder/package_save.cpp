@@ -83,8 +83,10 @@ SaveOutcome save(SkinResolver& resolver, std::int32_t npcCode, const SaveNameCho
     glngErrLocation = 1000;
     // Save only what a resolution of the skin shown produced: the temporary
     // files of an earlier skin must never end up in this package.
-    if (resolver.skinPath().empty() || resolver.boxes().txtMeshPackage == kMeshNotFoundText || !resolver.succeeded())
+    if (resolver.skinPath().empty() || resolver.boxes().txtMeshPackage == kMeshNotFoundText || !resolver.succeeded()) {
+        platform::messages().message(kNothingToSaveTitle, kNothingToSaveText, platform::MessageIcon::Exclamation);
         return outcome;
+    }
     glngErrLocation = 1500;
     if (!resolver.mfblnSkinValid(npcCode))
         return outcome;

@@ -42,8 +42,11 @@ struct SaveOutcome {
     std::string installedPath;
 };
 
-/// The save. Does nothing (stored == false) unless resolver succeeded for the
-/// skin it shows. After a stored package, resolver is cleared. Unexpected
+inline constexpr const char* kNothingToSaveTitle = "Nothing To Save";
+inline constexpr const char* kNothingToSaveText = "Choose a skin whose mesh and material were found first.";
+
+/// The save. Says why and does nothing (stored == false) unless resolver
+/// succeeded for the skin it shows. After a stored package, resolver is cleared. Unexpected
 /// failures go to the trap under "frmCreateNPCpackage" / "cmdSave_Click".
 SaveOutcome savePackage(SkinResolver& resolver, std::int32_t npcCode, const SaveNameChooser& chooseName);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "app/builder/builder_files.hpp"
 #include "core/package/package.hpp"
 #include "core/resources/replacement_record.hpp"
 #include "platform/error_trap.hpp"
@@ -18,10 +19,12 @@ std::vector<std::string> listStoredReplacements(const std::string& savePath)
         std::vector<std::string> files;
         gflngFindFiles(savePath, "*.package", files);
         std::vector<IndexEntry> index;
+        // A stored file the player damaged is no replacement to offer; the
+        // manage window shows it as corrupt.
+        std::vector<platform::DamagedFile> damaged;
         for (const auto& path : files) {
             index.clear();
-            gsLoadPackageIndexOnly(path, index);
-            if (gfblnIsReplacementPkg(index))
+            if (readSearchedIndex(path, index, damaged) && gfblnIsReplacementPkg(index))
                 names.push_back(gfstrFileFromPath(path));
         }
     });

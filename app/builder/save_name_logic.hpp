@@ -11,7 +11,8 @@ namespace app::builder {
 
 /// File names (no folder) of the packages below savePath (subfolders
 /// included, breadth-first) whose index looks like a replacement package.
-/// Only indexes are read. (msFillList)
+/// Only indexes are read; a file whose index cannot be read is left out.
+/// (msFillList)
 std::vector<std::string> listStoredReplacements(const std::string& savePath);
 
 enum class KeyEffect { Accept, Discard, Submit };

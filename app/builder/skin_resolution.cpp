@@ -81,6 +81,19 @@ void SkinResolver::msOpenSkinFile(const std::string& path)
     m_skinPath = path;
     m_succeeded = false;
     platform::guardedVoid(kModule, "msOpenSkinFile", [&] { resolve(path); });
+    if (!m_succeeded)
+        forgetResolution();
+}
+
+void SkinResolver::forgetResolution()
+{
+    // Nothing of an earlier skin may stay on show, or be saved.
+    const bool meshMissing = m_boxes.txtMeshPackage == kMeshNotFoundText;
+    m_boxes = ResolutionBoxes{};
+    if (meshMissing)
+        m_boxes.txtMeshPackage = kMeshNotFoundText;
+    gsKillFile(meshTempPath());
+    gsKillFile(txmtTempPath());
 }
 
 void SkinResolver::resolve(const std::string& path)
@@ -116,8 +129,11 @@ void SkinResolver::resolve(const std::string& path)
                                         shapeKey.ResourceID};
         const std::string meshPackage = m_runner ? m_runner(request) : findCustomMesh(request);
         if (meshPackage.empty()) {
-            failure("Mesh Package Not Found", "The mesh package for the selected skin was not found.\n",
-                    platform::MessageIcon::Exclamation);
+            platform::messages().messageWithDetails(
+                "Mesh Package Not Found", "The mesh package for the selected skin was not found.\n",
+                "Put the package that holds this skin's mesh anywhere below " + request.meshPath +
+                    ", then press \"Reload Skin\".",
+                platform::MessageIcon::Exclamation);
             m_boxes.txtMeshPackage = kMeshNotFoundText;
             m_boxes.txtMeshType.clear();
             m_boxes.txtMeshName.clear();
@@ -204,8 +220,15 @@ void SkinResolver::resolve(const std::string& path)
     glngErrLocation = 12000;
     gsKillFile(txmtTempPath());
     int materials = 0;
-    if (!firstBody(skin, {t.material}, body, &materials) || materials != 1)
-        return failure("FATAL ERROR", "TXMT NOT FOUND!", platform::MessageIcon::Exclamation);
+    if (!firstBody(skin, {t.material}, body, &materials) || materials != 1) {
+        if (materials < 2)
+            return failure("FATAL ERROR", "TXMT NOT FOUND!", platform::MessageIcon::Exclamation);
+        return platform::messages().messageWithDetails(
+            "FATAL ERROR", "TXMT NOT FOUND!",
+            "The skin has " + std::to_string(materials) +
+                " materials (TXMT); only skins with one material can be used.",
+            platform::MessageIcon::Exclamation);
+    }
     writeWholeFile(txmtTempPath(), body);
     m_succeeded = true;
 }

@@ -39,9 +39,9 @@ public:
     explicit SkinResolver(MeshSearchRunner runner = {});
 
     /// Resolves the skin package at path (txtTexturePackage becomes path).
-    /// On a stop, boxes not yet written keep their previous text, as the
-    /// window always did; succeeded() tells whether the temporary files now
-    /// belong to this skin.
+    /// On a stop the five boxes are cleared ("*** ERROR MESH NOT FOUND ***"
+    /// stays when that was the stop) and the temporary mesh and material
+    /// files are deleted; succeeded() tells whether they belong to this skin.
     void msOpenSkinFile(const std::string& path);
 
     /// Checks the skin's age and gender against the NPC; shows the refusal
@@ -63,6 +63,7 @@ public:
 
 private:
     void resolve(const std::string& path);
+    void forgetResolution();
 
     MeshSearchRunner m_runner;
     ResolutionBoxes m_boxes;

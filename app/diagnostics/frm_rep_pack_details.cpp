@@ -43,7 +43,7 @@ void frmRepPackDetails::Form_Activate()
 {
     m_cmdFocus->setFocus();
     const PackageDetails details = replacementPackageDetails(m_fileName);
-    if (details.corrupt)
+    if (details.corrupt || details.missing)
         return;
     m_txtDate->setText(QString::fromStdString(details.created));
     m_txtSkinPackage->setText(QString::fromStdString(details.skinPackage));

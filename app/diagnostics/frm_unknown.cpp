@@ -79,6 +79,8 @@ void frmUnknown::cmdSearch_Click()
         if (!m_result.damaged.empty())
             platform::messages().message(kDamagedTitle, damagedPackagesText(m_result.damaged),
                                          platform::MessageIcon::Exclamation);
+        if (m_rows.empty())
+            platform::messages().message(kNothingFoundTitle, kNothingFoundText, platform::MessageIcon::Information);
     });
 }
 

@@ -11,6 +11,7 @@
 #include "app/diagnostics/viewer_logic.hpp"
 #include "app/diagnostics/window_parts.hpp"
 #include "platform/error_trap.hpp"
+#include "platform/winfs.hpp"
 
 namespace app::diagnostics {
 
@@ -44,6 +45,8 @@ const QImage& frmView::previewImage() const { return m_picPreview->canvas(); }
 
 void frmView::Form_Activate()
 {
+    // The caption names the package shown, so two previews can be told apart.
+    setWindowTitle(QStringLiteral("Selected File Preview - ") + QString::fromStdString(gfstrFileFromPath(m_fileName)));
     m_cmdFocus->setFocus();
     repaint();
     ViewOutcome outcome;

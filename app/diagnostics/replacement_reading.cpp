@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "app/builder/builder_files.hpp"
+#include "app/diagnostics/failure_capture.hpp"
 #include "platform/winfs.hpp"
 
 namespace app::diagnostics {
@@ -24,6 +25,19 @@ RecordLookup readReplacementRecord(const std::string& packagePath)
     PackageFile package;
     gsLoadPackage(packagePath, package);
     return readReplacementRecord(package);
+}
+
+RecordLookup readRecordOfDamagedFile(const std::string& packagePath)
+{
+    FailureCapture failures;
+    PackageFile package;
+    if (failures.capture([&] { gsLoadPackage(packagePath, package); }))
+        return {};
+    RecordLookup lookup;
+    // The index is read when first used, so damage may show only here.
+    if (failures.capture([&] { lookup = readReplacementRecord(package); }))
+        return {};
+    return lookup;
 }
 
 std::string firstRecordValue(const ReplacementRecord& record, const std::string& name)

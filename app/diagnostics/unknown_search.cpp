@@ -132,9 +132,10 @@ UnknownSearchResult searchUnknownReplacements(const std::string& dataPath, const
 
 std::string unknownListEntry(const UnknownFinding& finding, const std::string& downloads)
 {
-    std::string below = finding.path.substr(std::min(downloads.size(), finding.path.size()));
-    std::replace(below.begin(), below.end(), '/', '\\');
-    return finding.npcName + ": \\downloads" + below;
+    // Names as they are on disk, below the data folder, as the skin picker
+    // shows its folders.
+    const std::string below = finding.path.substr(std::min(downloads.size(), finding.path.size()));
+    return finding.npcName + ": /" + gfstrFileFromPath(downloads) + below;
 }
 
 std::string deleteQuestion(const std::string& shownPath)

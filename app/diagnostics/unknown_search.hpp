@@ -72,8 +72,8 @@ using SearchProgress = std::function<void(int done, int total)>;
 /// error trap as "Form_Activate" of "frmFindRogues".
 UnknownSearchResult searchUnknownReplacements(const std::string& dataPath, const SearchProgress& progress = {});
 
-/// The window's list entry: "NAME: " and the path below the data folder,
-/// written "\downloads\folder\file.package".
+/// The window's list entry: "NAME: " and the path below the data folder as
+/// the names are on disk, "/Downloads/folder/file.package".
 std::string unknownListEntry(const UnknownFinding& finding, const std::string& downloads);
 
 /// Delete's question for a list entry's path text.
@@ -95,5 +95,7 @@ bool deleteUnknownPackage(const UnknownSearchResult& result, const UnknownFindin
 /// when none was skipped).
 std::string damagedPackagesText(const std::vector<DamagedPackage>& damaged);
 inline constexpr const char* kDamagedTitle = "Damaged Package Files Skipped";
+inline constexpr const char* kNothingFoundTitle = "Search Complete";
+inline constexpr const char* kNothingFoundText = "No NPC replacement packages from other programs were found.";
 
 } // namespace app::diagnostics

@@ -1,14 +1,49 @@
 #include "app/diagnostics/viewer_logic.hpp"
 
 #include "app/builder/builder_files.hpp"
+#include "app/diagnostics/failure_capture.hpp"
 #include "app/diagnostics/replacement_reading.hpp"
 #include "core/catalogue/npc_paths.hpp"
 #include "core/package/package.hpp"
 #include "platform/error_trap.hpp"
 #include "platform/game_folders.hpp"
 #include "platform/message_service.hpp"
+#include "platform/winfs.hpp"
 
 namespace app::diagnostics {
+
+namespace {
+/// Writes the preview bitmap of the skin at skinPath; false when it has no
+/// previewable texture or cannot be read at all.
+bool exportSkinPreview(const std::string& skinPath, const std::string& ddsPath, const std::string& bmpPath)
+{
+    FailureCapture failures;
+    bool exported = false;
+    const auto failure = failures.capture([&] {
+        PackageFile skin;
+        gsLoadPackage(skinPath, skin);
+        exported = app::builder::exportPackagePreview(skin, ddsPath, bmpPath);
+    });
+    return exported && !failure;
+}
+
+std::string skinNotFoundDetails(const std::string& skinName)
+{
+    if (skinName.empty())
+        return "The replacement package names no skin package.";
+    return "Skin package: " + skinName + "\nLooked for below: " + downloadsFolder(gstrDataPath);
+}
+} // namespace
+
+bool reportMissingPackage(const std::string& packagePath)
+{
+    if (platform::fileExists(packagePath))
+        return false;
+    platform::messages().messageWithDetails(
+        kPackageNotFoundTitle, "The replacement package:\r\n" + packagePath + "\r\nwas not found.",
+        "It may have been deleted or moved since it was chosen.", platform::MessageIcon::Exclamation);
+    return true;
+}
 
 ViewOutcome viewReplacementPackage(const std::string& packagePath)
 {
@@ -16,7 +51,9 @@ ViewOutcome viewReplacementPackage(const std::string& packagePath)
     ViewOutcome outcome;
     platform::guardedVoid("frmView", "Form_Activate", [&] {
         glngErrLocation = 1000;
-        const RecordLookup lookup = readReplacementRecord(packagePath);
+        if (reportMissingPackage(packagePath))
+            return;
+        const RecordLookup lookup = readRecordOfDamagedFile(packagePath);
         if (lookup.count != 1) {
             platform::messages().message("CRITICAL ERROR", kPackageCorrupt, platform::MessageIcon::Critical);
             return;
@@ -24,19 +61,18 @@ ViewOutcome viewReplacementPackage(const std::string& packagePath)
         const std::string skinName = firstRecordValue(lookup.record, kSkinPackageEntry);
         const std::string skinPath = findSkinPackage(gstrDataPath, skinName);
         if (skinPath.empty()) {
-            platform::messages().message("CRITICAL ERROR", kSkinNotFound, platform::MessageIcon::Critical);
+            platform::messages().messageWithDetails("CRITICAL ERROR", kSkinNotFound, skinNotFoundDetails(skinName),
+                                                    platform::MessageIcon::Critical);
             return;
         }
         outcome.drawn = true;
         outcome.skinPackagePath = skinPath;
-        PackageFile skin;
-        gsLoadPackage(skinPath, skin);
         const std::string ddsPath = tempFile("ddstemp.dds");
         const std::string bmpPath = tempFile("bmptemp.bmp");
         // A bitmap left by an earlier preview must never stand in for this skin.
         gsKillFile(ddsPath);
         gsKillFile(bmpPath);
-        if (app::builder::exportPackagePreview(skin, ddsPath, bmpPath))
+        if (exportSkinPreview(skinPath, ddsPath, bmpPath))
             outcome.bitmapPath = bmpPath;
     });
     return outcome;
@@ -45,7 +81,11 @@ ViewOutcome viewReplacementPackage(const std::string& packagePath)
 PackageDetails replacementPackageDetails(const std::string& packagePath)
 {
     PackageDetails details;
-    const RecordLookup lookup = readReplacementRecord(packagePath);
+    if (reportMissingPackage(packagePath)) {
+        details.missing = true;
+        return details;
+    }
+    const RecordLookup lookup = readRecordOfDamagedFile(packagePath);
     if (lookup.count != 1) {
         details.corrupt = true;
         platform::messages().message("ERROR", kPackageCorrupt, platform::MessageIcon::Critical);

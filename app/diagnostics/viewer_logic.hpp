@@ -21,23 +21,32 @@ struct ViewOutcome {
 
 /// frmView's Form_Activate: reads the replacement record of packagePath,
 /// finds the skin package below Downloads and writes a bitmap of its first
-/// previewable texture. Shows "Package file corrupt!!!" or "Skin package file
-/// not found!!!" (title "CRITICAL ERROR"). Failures go to the error trap as
-/// "Form_Activate" of "frmView".
+/// previewable texture. Shows "Package file corrupt!!!" (also for a file that
+/// cannot be read as a package) or "Skin package file not found!!!" (title
+/// "CRITICAL ERROR"), or the missing-package message. A skin that cannot be
+/// read is previewed as the no-preview picture. Other failures go to the
+/// error trap as "Form_Activate" of "frmView".
 ViewOutcome viewReplacementPackage(const std::string& packagePath);
 
 /// What frmRepPackDetails shows.
 struct PackageDetails {
     bool corrupt = false;       // the message was shown; the boxes stay empty
+    bool missing = false;       // no file there: the missing-package message
     std::string created;        // txtDate
     std::string skinPackage;    // txtSkinPackage
 };
 
 /// frmRepPackDetails' Form_Activate. Shows "Package file corrupt!!!" (title
-/// "ERROR") when the package does not hold exactly one replacement record.
+/// "ERROR") when the package cannot be read or does not hold exactly one
+/// replacement record, and the missing-package message when it is gone.
 PackageDetails replacementPackageDetails(const std::string& packagePath);
+
+/// When no file is at packagePath (a stored package deleted while a set
+/// still names it): tells the player which file is missing and returns true.
+bool reportMissingPackage(const std::string& packagePath);
 
 inline constexpr const char* kPackageCorrupt = "Package file corrupt!!!";
 inline constexpr const char* kSkinNotFound = "Skin package file not found!!!";
+inline constexpr const char* kPackageNotFoundTitle = "Replacement Package Not Found!";
 
 } // namespace app::diagnostics

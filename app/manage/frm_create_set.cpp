@@ -36,11 +36,6 @@ frmCreateSet::frmCreateSet(platform::MessageService& messages, QWidget* parent)
     m_selector = new builder::NpcSelector(kModule, this);
     m_selector->setObjectName(QStringLiteral("npcSelector"));
     m_selector->setHookBeforeFirstSelection(true);
-    m_cmdNew = actionButton("cmdNew", "New", this);
-    m_cmdLoad = actionButton("cmdLoad", "Load", this);
-    m_cmdSave = actionButton("cmdSave", "Save", this);
-    m_cmdViewList = actionButton("cmdViewList", "View Current Set List", this);
-    m_cmdExit = actionButton("cmdExit", "Exit", this);
     m_lstSavedPackages = makeList("lstSavedPackages", this);
     m_cmdInstall = makePictureButton(QStyle::SP_ArrowRight, QStringLiteral("Use Seleted Package In Set"), "cmdInstall", this);
     m_cmdDeleteSaved = makePictureButton(QStyle::SP_TrashIcon, QStringLiteral("Delete Selected"), "cmdDeleteSaved", this);
@@ -50,6 +45,12 @@ frmCreateSet::frmCreateSet(platform::MessageService& messages, QWidget* parent)
     m_txtPackageFilename = readOnlyBox("txtPackageFilename", m_fraCurrent);
     m_cmdViewCurrent = actionButton("cmdViewCurrent", "View", m_fraCurrent);
     m_cmdDeleteCurrent = actionButton("cmdDeleteCurrent", "Remove", m_fraCurrent);
+    // Made after the controls above them, so that Tab follows the layout.
+    m_cmdNew = actionButton("cmdNew", "New", this);
+    m_cmdLoad = actionButton("cmdLoad", "Load", this);
+    m_cmdSave = actionButton("cmdSave", "Save", this);
+    m_cmdViewList = actionButton("cmdViewList", "View Current Set List", this);
+    m_cmdExit = actionButton("cmdExit", "Exit", this);
     m_cmdFocus = focusSink(this);
     m_selector->setFocusSink(m_cmdFocus);
 
@@ -93,6 +94,7 @@ frmCreateSet::frmCreateSet(platform::MessageService& messages, QWidget* parent)
     connect(m_cmdViewCurrent, &QPushButton::clicked, this, &frmCreateSet::cmdViewCurrent_Click);
     connect(m_cmdDeleteCurrent, &QPushButton::clicked, this, &frmCreateSet::cmdDeleteCurrent_Click);
     m_selector->setSelectionHook([this](std::int32_t) { msShowNPCdata(); });
+    enableWhileSelected(*m_lstSavedPackages, {m_cmdInstall, m_cmdDeleteSaved, m_cmdViewSaved});
     m_selector->setPaintHook([this](QPainter& painter, int edition, int firstVisibleCell) {
         paintMarkers(painter, edition, firstVisibleCell);
     });
@@ -117,6 +119,9 @@ void frmCreateSet::msShowNPCdata()
         glngErrLocation = 1000;
         fillList(*m_lstSavedPackages, storedPackages(npcCode()));
         m_txtPackageFilename->setText(localText(entry()));
+        // View and Remove act only on an entry.
+        m_cmdViewCurrent->setEnabled(!entry().empty());
+        m_cmdDeleteCurrent->setEnabled(!entry().empty());
     });
 }
 

@@ -46,6 +46,7 @@ frmLoadNPCset::frmLoadNPCset(platform::MessageService& messages, QWidget* parent
     layout->addLayout(row);
     resize(440, 300);
 
+    enableWhileSelected(*m_lstSetFiles, {m_cmdLoad, m_cmdView, m_cmdDelete});
     connect(m_cmdLoad, &QPushButton::clicked, this, &frmLoadNPCset::cmdLoad_Click);
     connect(m_cmdView, &QPushButton::clicked, this, &frmLoadNPCset::cmdView_Click);
     connect(m_cmdDelete, &QPushButton::clicked, this, &frmLoadNPCset::cmdDelete_Click);

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "app/builder/builder_pictures.hpp"
+#include "app/builder/held_messages.hpp"
 #include "app/builder/npc_selector.hpp"
 #include "app/manage/manage_logic.hpp"
 #include "platform/error_trap.hpp"
@@ -78,6 +79,7 @@ frmManage::frmManage(platform::MessageService& messages, QWidget* parent) : Tool
     connect(m_cmdDeleteCurrent, &QPushButton::clicked, this, &frmManage::cmdDeleteCurrent_Click);
     connect(m_cmdExit, &QPushButton::clicked, this, &frmManage::cmdExit_Click);
     m_selector->setSelectionHook([this](std::int32_t) { msShowNPCdata(); });
+    enableWhileSelected(*m_lstSavedPackages, {m_cmdInstall, m_cmdDeleteSaved, m_cmdViewSaved, m_cmdPackageDetails});
 
     platform::guardedVoid(kModule, "Form_Load", [&] {
         glngErrLocation = 1000;
@@ -93,10 +95,17 @@ void frmManage::msShowNPCdata()
 {
     platform::guardedVoid(kModule, "msShowNPCdata", [&] {
         glngErrLocation = 1000;
-        const NpcManageData data = readNpcData(npcCode(), m_messages);
+        // The NPC's data shows before a box about it, never the last NPC's.
+        builder::HeldMessages held(m_messages);
+        const NpcManageData data = readNpcData(npcCode(), held);
         fillList(*m_lstSavedPackages, data.storedPackages);
         m_txtSavedFilename->setText(localText(data.savedFilename));
         m_txtSkinPackage->setText(localText(data.skinPackage));
+        // View and Remove act only on an installed file.
+        m_cmdViewCurrent->setEnabled(data.installed != InstalledKind::None);
+        m_cmdDeleteCurrent->setEnabled(data.installed != InstalledKind::None);
+        repaint();
+        held.release();
     });
 }
 

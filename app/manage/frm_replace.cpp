@@ -35,10 +35,12 @@ void frmReplace::Form_Activate()
         glngErrLocation = 1000;
         repaint();
         const builder::Hourglass hourglass;
-        installSetFile(m_selectedFileName, m_messages, [this](const SetInstallLine& line) {
-            m_lstReplace->addItem(localText(line.reportLine));
-            m_lstReplace->repaint();
-        });
+        const SetInstallSummary summary =
+            installSetFile(m_selectedFileName, m_messages, [this](const SetInstallLine& line) {
+                m_lstReplace->addItem(localText(line.reportLine));
+                m_lstReplace->repaint();
+            });
+        m_lstReplace->addItem(QString::fromStdString(summaryLine(summary)));
     });
     // After a failure the error report has been shown; the window can go.
     m_finished = true;

@@ -2,6 +2,7 @@
 
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
@@ -13,6 +14,7 @@
 #include "app/manage/set_list_rows.hpp"
 #include "app/shell/pictures.hpp"
 #include "platform/error_trap.hpp"
+#include "platform/winfs.hpp"
 
 namespace app::manage {
 
@@ -30,12 +32,22 @@ QIcon markPicture(bool marked)
     return QIcon(QPixmap::fromImage(white));
 }
 
+constexpr int kEntryRole = Qt::UserRole + 2;
+
 QTableWidgetItem* cellItem(const std::string& text)
 {
     auto* item = new QTableWidgetItem(localText(text));
-    item->setFlags(Qt::ItemIsEnabled);
-    item->setData(Qt::UserRole + 2, QByteArray(text.data(), static_cast<qsizetype>(text.size())));
+    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    item->setData(kEntryRole, QByteArray(text.data(), static_cast<qsizetype>(text.size())));
     return item;
+}
+
+/// An entry of a real NPC whose package is not (or no longer) in the store.
+bool missingFromStore(const SetListRow& row)
+{
+    if (row.fileName.empty() || row.npcName.empty())
+        return false;
+    return !isPlainFileName(row.fileName) || !platform::fileExists(storedPath(row.npcCode, row.fileName));
 }
 } // namespace
 
@@ -48,8 +60,13 @@ frmViewSetList::frmViewSetList(QWidget* parent) : QDialog(parent)
     m_flxNPClist = new QTableWidget(0, 3, this);
     m_flxNPClist->setObjectName(QStringLiteral("flxNPClist"));
     m_flxNPClist->verticalHeader()->setVisible(false);
-    m_flxNPClist->setSelectionMode(QAbstractItemView::NoSelection);
+    // One Tab stop: the arrows move between rows and cells inside it, and
+    // the current row shows; Space or Enter marks it (eventFilter).
+    m_flxNPClist->setTabKeyNavigation(false);
+    m_flxNPClist->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_flxNPClist->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_flxNPClist->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_flxNPClist->installEventFilter(this);
     m_flxNPClist->setIconSize(QSize(15, 15));
     m_optShow[0] = new QRadioButton(QStringLiteral("Show All NPCs In List"), this);
     m_optShow[1] = new QRadioButton(QStringLiteral("Show Only NPCs With Replacement Packages Assigned"), this);
@@ -67,6 +84,11 @@ frmViewSetList::frmViewSetList(QWidget* parent) : QDialog(parent)
     buttons->addWidget(m_cmdViewCurrent);
     buttons->addStretch();
     buttons->addWidget(m_cmdExit);
+    setTabOrder(m_flxNPClist, m_optShow[0]);
+    setTabOrder(m_optShow[0], m_optShow[1]);
+    setTabOrder(m_optShow[1], m_cmdSelect);
+    setTabOrder(m_cmdSelect, m_cmdViewCurrent);
+    setTabOrder(m_cmdViewCurrent, m_cmdExit);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_optShow[0]);
     layout->addWidget(m_optShow[1]);
@@ -87,6 +109,18 @@ void frmViewSetList::SetData(const NpcSetTable& set)
         glngErrLocation = 1000;
         m_set = set;
     });
+}
+
+bool frmViewSetList::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_flxNPClist && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter) {
+            flxNPClist_Click(m_flxNPClist->currentRow());
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void frmViewSetList::showEvent(QShowEvent* event)
@@ -137,11 +171,29 @@ void frmViewSetList::msFillGrid(bool assignedOnly, const char* procedure)
             mark->setData(kCodeRole, row.npcCode);
             m_flxNPClist->setItem(at, 0, mark);
             m_flxNPClist->setItem(at, 1, cellItem(row.npcName));
-            m_flxNPClist->setItem(at, 2, cellItem(row.fileName));
+            QTableWidgetItem* file = cellItem(row.fileName);
+            if (missingFromStore(row))
+                file->setText(file->text() + QStringLiteral(" (missing)"));
+            m_flxNPClist->setItem(at, 2, file);
         }
         m_flxNPClist->setUpdatesEnabled(true);
     });
     m_filling = false;
+    enableMarkedRowButtons();
+}
+
+void frmViewSetList::enableMarkedRowButtons()
+{
+    // Select and View act only on a marked row with a package assigned.
+    const int row = markedRow();
+    const bool assigned = row >= 0 && !entryOf(row).empty();
+    m_cmdSelect->setEnabled(assigned);
+    m_cmdViewCurrent->setEnabled(assigned);
+}
+
+std::string frmViewSetList::entryOf(int row) const
+{
+    return m_flxNPClist->item(row, 2)->data(kEntryRole).toByteArray().toStdString();
 }
 
 void frmViewSetList::flxNPClist_Click(int row)
@@ -155,6 +207,7 @@ void frmViewSetList::flxNPClist_Click(int row)
             mark->setIcon(markPicture(r == row));
             mark->setData(kMarkRole, r == row);
         }
+        enableMarkedRowButtons();
     });
 }
 
@@ -172,7 +225,7 @@ void frmViewSetList::cmdSelect_Click()
         glngErrLocation = 1000;
         m_cmdFocus->setFocus();
         const int row = markedRow();
-        if (row < 0 || m_flxNPClist->item(row, 2)->text().isEmpty())
+        if (row < 0 || entryOf(row).empty())
             return;
         const CellAddress where = locateNpcCode(m_flxNPClist->item(row, 0)->data(kCodeRole).toInt());
         if (m_returnSelectData && m_selectionTarget)
@@ -189,7 +242,7 @@ void frmViewSetList::cmdViewCurrent_Click()
         const int row = markedRow();
         if (row < 0)
             return;
-        const std::string entry = m_flxNPClist->item(row, 2)->data(Qt::UserRole + 2).toByteArray().toStdString();
+        const std::string entry = entryOf(row);
         if (isPlainFileName(entry))
             showPreview(this, storedPath(m_flxNPClist->item(row, 0)->data(kCodeRole).toInt(), entry));
     });

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include <QDialog>
 
@@ -38,6 +39,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private slots:
     void optShow_Click(int index);
@@ -49,6 +51,9 @@ private slots:
 private:
     void Form_Load();
     void msFillGrid(bool assignedOnly, const char* procedure);
+    void enableMarkedRowButtons();
+    /// The set's entry shown in row, as stored.
+    std::string entryOf(int row) const;
 
     QTableWidget* m_flxNPClist = nullptr;
     std::array<QRadioButton*, 2> m_optShow{};

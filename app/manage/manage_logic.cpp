@@ -5,8 +5,8 @@
 #include <cstring>
 #include <filesystem>
 #include <optional>
+#include <utility>
 
-#include "app/diagnostics/failure_capture.hpp"
 #include "app/diagnostics/replacement_reading.hpp"
 #include "app/diagnostics/viewer_logic.hpp"
 #include "app/manage/npc_set.hpp"
@@ -28,14 +28,10 @@ bool answeredYes(platform::Answer answer) { return answer != platform::Answer::N
 /// Such a file is shown as corrupt, so that it can still be removed.
 std::optional<ReplacementRecord> installedRecord(const std::string& path)
 {
-    diagnostics::FailureCapture failures;
-    PackageFile package;
-    if (failures.capture([&] { gsLoadPackage(path, package); }))
+    diagnostics::RecordLookup lookup = diagnostics::readRecordOfDamagedFile(path);
+    if (lookup.count != 1)
         return std::nullopt;
-    diagnostics::RecordLookup lookup;
-    if (failures.capture([&] { lookup = diagnostics::readReplacementRecord(package); }) || lookup.count != 1)
-        return std::nullopt;
-    return lookup.record;
+    return std::move(lookup.record);
 }
 
 void requirePlainName(const std::string& fileName)

@@ -4,6 +4,7 @@
 #include "app/builder/window_support.hpp"
 #include "app/diagnostics/frm_rep_pack_details.hpp"
 #include "app/diagnostics/frm_view.hpp"
+#include "app/diagnostics/viewer_logic.hpp"
 #include "app/manage/manage_logic.hpp"
 #include "platform/error_trap.hpp"
 
@@ -59,6 +60,7 @@ QPushButton* makePictureButton(QStyle::StandardPixmap picture, const QString& to
     button->setIcon(QApplication::style()->standardIcon(picture));
     button->setIconSize(QSize(24, 24));
     button->setToolTip(tooltip);
+    button->setAccessibleName(tooltip);  // a picture has no caption for a screen reader to read
     return button;
 }
 
@@ -100,6 +102,21 @@ void fillList(QListWidget& list, const std::vector<std::string>& names)
         item->setData(Qt::UserRole, QByteArray(name.data(), static_cast<qsizetype>(name.size())));
         list.addItem(item);
     }
+}
+
+void enableWhileSelected(QListWidget& list, std::initializer_list<QPushButton*> buttons)
+{
+    const std::vector<QPushButton*> acting(buttons);
+    const auto update = [&list, acting] {
+        const bool selected = !selectedText(list).empty();
+        for (QPushButton* button : acting)
+            button->setEnabled(selected);
+    };
+    QObject::connect(&list, &QListWidget::itemSelectionChanged, &list, update);
+    QObject::connect(&list, &QListWidget::currentRowChanged, &list, update);
+    QObject::connect(list.model(), &QAbstractItemModel::modelReset, &list, update);
+    QObject::connect(list.model(), &QAbstractItemModel::rowsRemoved, &list, update);
+    update();
 }
 
 QHBoxLayout* selectedNpcRow(builder::NpcSelector& selector, QWidget* parent)
@@ -165,8 +182,18 @@ void setPackageViewers(PackageViewer preview, PackageViewer details)
     viewers() = {preview ? std::move(preview) : real.preview, details ? std::move(details) : real.details};
 }
 
-void showPreview(QWidget* owner, const std::string& path) { viewers().preview(owner, path); }
+// A package that is gone gets its message here, over the opener, rather
+// than an empty viewer.
+void showPreview(QWidget* owner, const std::string& path)
+{
+    if (!diagnostics::reportMissingPackage(path))
+        viewers().preview(owner, path);
+}
 
-void showDetails(QWidget* owner, const std::string& path) { viewers().details(owner, path); }
+void showDetails(QWidget* owner, const std::string& path)
+{
+    if (!diagnostics::reportMissingPackage(path))
+        viewers().details(owner, path);
+}
 
 } // namespace app::manage

@@ -56,6 +56,9 @@ std::string selectedText(const QListWidget& list);
 QString localText(const std::string& text);
 /// Fills a list box with names, in order.
 void fillList(QListWidget& list, const std::vector<std::string>& names);
+/// Keeps buttons that act on the selected entry of list enabled only while
+/// an entry is selected.
+void enableWhileSelected(QListWidget& list, std::initializer_list<QPushButton*> buttons);
 
 /// The row under the selector strip: "Selected NPC" and the NPC's name.
 QHBoxLayout* selectedNpcRow(builder::NpcSelector& selector, QWidget* parent);

@@ -81,6 +81,12 @@ SetInstallSummary installSetFile(const std::string& path, platform::MessageServi
     return summary;
 }
 
+std::string summaryLine(const SetInstallSummary& summary)
+{
+    return std::to_string(summary.copied) + " of " + std::to_string(summary.copied + summary.missing) +
+           " replacement packages installed.";
+}
+
 std::vector<std::string> listSetFiles()
 {
     std::vector<std::string> names;

@@ -28,6 +28,9 @@ struct SetInstallSummary {
     bool refused = false;  // too large to be a set file; nothing installed
 };
 
+/// The report's last line: "N of M replacement packages installed."
+std::string summaryLine(const SetInstallSummary& summary);
+
 /// Goes through the set file in order. A package is looked up only when
 /// the entry is a plain file name; otherwise, and when it is missing, the
 /// warning box is shown and a not-found line reported. Copies go through a

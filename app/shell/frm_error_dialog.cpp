@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QCloseEvent>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -14,6 +15,7 @@
 #include "app/shell/desktop_open.hpp"
 #include "app/shell/program_end.hpp"
 #include "app/shell/support_contact.hpp"
+#include "app/shell/window_frame.hpp"
 #include "platform/error_report.hpp"
 #include "platform/error_trap.hpp"
 
@@ -114,6 +116,19 @@ bool frmErrorDialog::event(QEvent* event)
     if (event->type() == QEvent::WindowActivate)
         Form_Activate();
     return QDialog::event(event);
+}
+
+void frmErrorDialog::showEvent(QShowEvent* event)
+{
+    withoutCloseBox(*this);
+    QDialog::showEvent(event);
+}
+
+void frmErrorDialog::closeEvent(QCloseEvent* event)
+{
+    // No close box: a window manager that draws one anyway cannot close the
+    // dialog through it. The buttons are the way out.
+    event->ignore();
 }
 
 void frmErrorDialog::keyPressEvent(QKeyEvent* event)

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QStringList>
 #include <QTextEdit>
@@ -29,6 +31,19 @@ QMessageBox::Icon qtIcon(platform::MessageIcon icon)
     case platform::MessageIcon::None: break;
     }
     return QMessageBox::NoIcon;
+}
+
+/// Widens box so that a window manager need not cut its title: the title's
+/// width plus room for the frame's icon and buttons.
+void fitTitle(QMessageBox& box)
+{
+    constexpr int kTitleBarExtras = 160;
+    QFont titleFont = box.font();
+    titleFont.setBold(true);
+    const int wanted = QFontMetrics(titleFont).horizontalAdvance(box.windowTitle()) + kTitleBarExtras;
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(new QSpacerItem(wanted, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                      grid->columnCount());
 }
 
 std::optional<std::string> chosen(const QString& path)
@@ -64,6 +79,7 @@ void QtMessageService::message(const std::string& title, const std::string& text
 {
     QMessageBox box(qtIcon(icon), fromNative(title), messageText(text), QMessageBox::Ok,
                     QApplication::activeWindow());
+    fitTitle(box);
     box.exec();
 }
 
@@ -73,6 +89,7 @@ void QtMessageService::messageWithDetails(const std::string& title, const std::s
     QMessageBox box(qtIcon(icon), fromNative(title), messageText(text), QMessageBox::Ok,
                     QApplication::activeWindow());
     box.setDetailedText(messageText(details));
+    fitTitle(box);
     // The detail is several long lines: give it room to be read.
     if (auto* shown = box.findChild<QTextEdit*>())
         shown->setMinimumSize(560, 240);
@@ -83,6 +100,7 @@ platform::Answer QtMessageService::askYesNo(const std::string& title, const std:
 {
     QMessageBox box(QMessageBox::Question, fromNative(title), messageText(text), QMessageBox::Yes | QMessageBox::No,
                     QApplication::activeWindow());
+    fitTitle(box);
     return box.exec() == QMessageBox::Yes ? platform::Answer::Yes : platform::Answer::No;
 }
 

@@ -36,6 +36,13 @@ void RecordingMessages::message(const std::string& title, const std::string& tex
     icons.push_back(icon);
 }
 
+void RecordingMessages::messageWithDetails(const std::string& title, const std::string& text,
+                                           const std::string& detail, platform::MessageIcon icon)
+{
+    message(title, text, icon);
+    details.push_back(detail);
+}
+
 platform::Answer RecordingMessages::askYesNo(const std::string& title, const std::string& text)
 {
     shown.push_back(title + ": " + text);

@@ -24,7 +24,10 @@ public:
     std::vector<std::string> shown;         // "TITLE: TEXT"
     std::vector<platform::MessageIcon> icons;
     std::deque<platform::Answer> answers;   // for askYesNo, in order; then No
+    std::vector<std::string> details;       // of the messages that carry one
     void message(const std::string& title, const std::string& text, platform::MessageIcon icon) override;
+    void messageWithDetails(const std::string& title, const std::string& text, const std::string& detail,
+                            platform::MessageIcon icon) override;
     platform::Answer askYesNo(const std::string& title, const std::string& text) override;
 };
 

@@ -136,6 +136,7 @@ TEST_F(PackageSaveTest, SaveNeedsASuccessfulResolutionOfTheSkinShown)
     });
     EXPECT_FALSE(outcome.stored);
     EXPECT_FALSE(asked);
+    EXPECT_EQ(messages.shown.back(), "Nothing To Save: Choose a skin whose mesh and material were found first.");
     EXPECT_FALSE(std::filesystem::exists(programPath + "/temp/savetemp.dat"));
     EXPECT_FALSE(std::filesystem::exists(gfstrGetSavePath(0) + "/stale.package"));
 

@@ -47,6 +47,7 @@ TEST_F(StoredListTest, ListsOnlyReplacementPackagesBelowTheFolder)
     put(folder + "/skin.package",
         replacement().add("EBFEE342", "FFFFFFFF", "00000001", "rec").add("FC6EB1F7", "00000001", "00000002", "s").build());
     put(folder + "/good.txt", replacement().add("EBFEE342", "FFFFFFFF", "00000001", "rec").build());
+    put(folder + "/cut.package", replacement().add("EBFEE342", "FFFFFFFF", "00000001", "rec").build().substr(0, 60));
     EXPECT_EQ(listStoredReplacements(folder), (std::vector<std::string>{"good.package", "older.package"}));
     EXPECT_TRUE(listStoredReplacements(dir.file("store/nobody")).empty());
     EXPECT_TRUE(traps.empty());

@@ -100,19 +100,35 @@ TEST_F(SkinResolutionTest, EachBrokenLinkStopsWithItsMessage)
     EXPECT_TRUE(traps.empty());
 }
 
-TEST_F(SkinResolutionTest, TwoMaterialsFailAfterTheMeshWasStored)
+TEST_F(SkinResolutionTest, AStopClearsWhatAnEarlierSkinResolvedAndTwoMaterialsSayWhy)
 {
     installChain(0);
+    SkinResolver resolver;
+    resolver.msOpenSkinFile(skin());
+    ASSERT_TRUE(resolver.succeeded());
+    ASSERT_EQ(resolver.boxes().txtMeshName, "afBodyMaid");
+
+    // The second skin stops after its mesh was stored: nothing of either
+    // skin stays on show or on disk to be saved.
     SkinSpec recipe;
     recipe.materials = 2;
-    SkinResolver resolver;
     resolver.msOpenSkinFile(skin(recipe));
     EXPECT_FALSE(resolver.succeeded());
     EXPECT_EQ(messages.shown, std::vector<std::string>{"FATAL ERROR: TXMT NOT FOUND!"});
+    EXPECT_EQ(messages.details,
+              std::vector<std::string>{"The skin has 2 materials (TXMT); only skins with one material can be used."});
     EXPECT_EQ(messages.icons.back(), platform::MessageIcon::Exclamation);
-    EXPECT_EQ(resolver.boxes().txtMeshName, "afBodyMaid");
-    EXPECT_FALSE(test_support::readFile(app::builder::meshTempPath()).empty());
-    EXPECT_TRUE(test_support::readFile(app::builder::txmtTempPath()).empty());
+    EXPECT_EQ(resolver.boxes().txtMeshPackage, "");
+    EXPECT_EQ(resolver.boxes().txtMeshName, "");
+    EXPECT_EQ(resolver.boxes().txtTextureFile, "");
+    EXPECT_FALSE(std::filesystem::exists(app::builder::meshTempPath()));
+    EXPECT_FALSE(std::filesystem::exists(app::builder::txmtTempPath()));
+
+    // No material at all keeps the message without a detail.
+    recipe.materials = 0;
+    resolver.msOpenSkinFile(skin(recipe));
+    EXPECT_EQ(messages.shown.size(), 2u);
+    EXPECT_EQ(messages.details.size(), 1u);
 }
 
 TEST_F(SkinResolutionTest, MissingMeshMarksBoxesAndShowsReload)
@@ -135,6 +151,8 @@ TEST_F(SkinResolutionTest, MissingMeshMarksBoxesAndShowsReload)
     EXPECT_EQ(asked.resourceId, other.shape.ResourceID);
     EXPECT_EQ(messages.shown,
               std::vector<std::string>{"Mesh Package Not Found: The mesh package for the selected skin was not found.\n"});
+    EXPECT_EQ(messages.details, std::vector<std::string>{"Put the package that holds this skin's mesh anywhere below " +
+                                                         dataPath + "/Downloads, then press \"Reload Skin\"."});
     EXPECT_EQ(searching.boxes().txtMeshPackage, "*** ERROR MESH NOT FOUND ***");
     EXPECT_TRUE(searching.reloadVisible());
     EXPECT_FALSE(searching.succeeded());

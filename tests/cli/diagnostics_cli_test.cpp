@@ -98,7 +98,8 @@ TEST_F(DiagnosticsCliTest, ViewWritesTheSkinTextureAndDetailsShowTheRecord)
     std::filesystem::remove(demo.skin("female-maid")->path);
     const CliRun gone = cli("view " + quoted(package) + " -o " + quoted(out));
     EXPECT_EQ(gone.status, 1);
-    EXPECT_EQ(gone.out, "CRITICAL ERROR: Skin package file not found!!!\n");
+    EXPECT_EQ(gone.out, "CRITICAL ERROR: Skin package file not found!!!\nSkin package: DemoMaidFemale.package\n"
+                        "Looked for below: " + demo.dataPath + "/Downloads\n");
 
     const CliRun usage = cli("view " + quoted(package));
     EXPECT_EQ(usage.status, 2);

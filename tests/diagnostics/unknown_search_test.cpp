@@ -42,9 +42,9 @@ TEST_F(UnknownSearchTest, findsOverridesUnderTheFirstNpcMeshesBeforeMaterials)
     put(downloads() + "/c/Harmless.package", otherToolPackage({kOtherMesh}));
     const auto result = searchUnknownReplacements(dataPath);
 
-    EXPECT_EQ(listed(result), (std::vector<std::string>{"Female Maid: \\downloads\\a\\FemaleMaid.package",
-                                                        "Female Maid: \\downloads\\b\\MaterialOnly.package",
-                                                        "Female Maid: \\downloads\\c\\Both.package"}));
+    EXPECT_EQ(listed(result), (std::vector<std::string>{"Female Maid: /Downloads/a/FemaleMaid.package",
+                                                        "Female Maid: /Downloads/b/MaterialOnly.package",
+                                                        "Female Maid: /Downloads/c/Both.package"}));
     EXPECT_EQ(reportFile(), "Female Maid=" + downloads() + "/a/FemaleMaid.package\r\n" +
                                 "Female Maid=" + downloads() + "/b/MaterialOnly.package\r\n" +
                                 "Female Maid=" + downloads() + "/c/Both.package\r\n");
@@ -71,7 +71,7 @@ TEST_F(UnknownSearchTest, damagedPackagesAreSkippedAndTheSearchGoesOn)
     put(downloads() + "/c.package", otherToolPackage({kFemaleMaidMesh}));
     std::filesystem::create_directory_symlink(downloads(), downloads() + "/loop");
     const auto result = searchUnknownReplacements(dataPath);
-    EXPECT_EQ(listed(result), std::vector<std::string>{"Female Maid: \\downloads\\c.package"});
+    EXPECT_EQ(listed(result), std::vector<std::string>{"Female Maid: /Downloads/c.package"});
     ASSERT_EQ(result.damaged.size(), 2u);
     EXPECT_EQ(result.damaged[0].path, downloads() + "/a.package");
     EXPECT_EQ(result.damaged[0].error, "Input past end of file");
@@ -108,7 +108,7 @@ TEST_F(UnknownSearchTest, deleteRemovesOnlyAFoundFileAfterYes)
     EXPECT_FALSE(app::diagnostics::deleteUnknownPackage(result, result.findings[0]));
     EXPECT_TRUE(std::filesystem::exists(found));
     EXPECT_EQ(messages.shown.back(),
-              "Confirm Action: Permanently destroy file:\n\\downloads\\x\\Maid.package\n\nAre you sure?");
+              "Confirm Action: Permanently destroy file:\n/Downloads/x/Maid.package\n\nAre you sure?");
 
     // A finding whose path was changed to a file the search never found is refused without a question.
     auto forged = result.findings[0];

@@ -90,13 +90,47 @@ TEST_F(ViewerLogicTest, skinNameActsAsAPatternAndEmptyNameFindsNothing)
     EXPECT_EQ(replacementPackageDetails(savedSims() + "/Gladewick_A.package").created, "");
 }
 
-TEST_F(ViewerLogicTest, unreadablePackageIsReportedByTheReader)
+TEST_F(ViewerLogicTest, damagedOrMissingPackageGetsTheViewersOwnMessagesNotTheTrap)
 {
-    const std::string package = put(savedSims() + "/Gladewick_Broken.package", "DBPF too short");
-    EXPECT_FALSE(viewReplacementPackage(package).drawn);
-    EXPECT_TRUE(replacementPackageDetails(package).corrupt);
-    ASSERT_FALSE(traps.empty());
-    EXPECT_NE(traps.front().find("gsOpenPackageFile"), std::string::npos) << traps.front();
+    const std::string whole = diagnostics_test::replacementPackage({});
+    struct Case {
+        const char* what;
+        std::string bytes;  // empty: no file at all
+        std::vector<std::string> shown;
+    };
+    const std::string path = savedSims() + "/Gladewick_Broken.package";
+    const std::vector<std::string> corrupt{"CRITICAL ERROR: Package file corrupt!!!", "ERROR: Package file corrupt!!!"};
+    const std::vector<std::string> missing(2, "Replacement Package Not Found!: The replacement package:\r\n" + path +
+                                                  "\r\nwas not found.");
+    const Case cases[] = {
+        {"cut to 200 bytes", whole.substr(0, 200), corrupt},
+        {"header only", "DBPF too short", corrupt},
+        {"not a package", std::string(4096, 'x'), corrupt},
+        {"deleted", "", missing},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        messages.shown.clear();
+        std::filesystem::remove(path);
+        if (!c.bytes.empty())
+            put(path, c.bytes);
+        EXPECT_FALSE(viewReplacementPackage(path).drawn);
+        const auto details = replacementPackageDetails(path);
+        EXPECT_EQ(details.created, "");
+        EXPECT_EQ(details.corrupt, c.bytes.size() > 0);
+        EXPECT_EQ(messages.shown, c.shown);
+    }
+    EXPECT_TRUE(traps.empty()) << traps.front();
+}
+
+TEST_F(ViewerLogicTest, damagedSkinIsPreviewedAsTheNoPreviewPicture)
+{
+    put(downloads() + "/maid.package", skinPackage(SkinSpec{}).substr(0, 200));
+    const auto view = viewReplacementPackage(install("Gladewick_Female_Maid.package"));
+    EXPECT_TRUE(view.drawn);
+    EXPECT_FALSE(view.bitmapPath);
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_TRUE(traps.empty());
 }
 
 } // namespace

@@ -103,8 +103,8 @@ TEST_F(DiagnosticsWindowTest, searchListsFindingsAndDeletesTheChosenOneAfterYes)
     openTool<frmUnknown>(ToolButton::Search, [&](frmUnknown& window) {
         EXPECT_EQ(window.windowTitle().toStdString(), "Search For Unknown NPC Replacement Packages");
         click(window, "cmdSearch");
-        EXPECT_EQ(window.packageEntries(), (QStringList{"Female Maid: \\downloads\\Female.package",
-                                                        "Male Maid: \\downloads\\Other\\Male.package"}));
+        EXPECT_EQ(window.packageEntries(), (QStringList{"Female Maid: /Downloads/Female.package",
+                                                        "Male Maid: /Downloads/Other/Male.package"}));
         // One message names the damaged package the search went past.
         ASSERT_EQ(messages.shown.size(), 1u);
         EXPECT_EQ(messages.shown[0].rfind("Damaged Package Files Skipped: ", 0), 0u);
@@ -124,7 +124,7 @@ TEST_F(DiagnosticsWindowTest, searchListsFindingsAndDeletesTheChosenOneAfterYes)
         click(window, "cmdDelete");
         EXPECT_FALSE(std::filesystem::exists(first));
         EXPECT_TRUE(std::filesystem::exists(second));
-        EXPECT_EQ(window.packageEntries(), QStringList{"Female Maid: \\downloads\\Female.package"});
+        EXPECT_EQ(window.packageEntries(), QStringList{"Female Maid: /Downloads/Female.package"});
         EXPECT_EQ(messages.shown.back(), "Operation Successful: File deleted.");
         click(window, "cmdExit");
     });

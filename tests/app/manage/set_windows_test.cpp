@@ -213,7 +213,8 @@ TEST_F(SetWindowsTest, InstallerReportsEachLineAndDeletesSetFiles)
     click(installer, "cmdLoad");
     EXPECT_EQ(report, (std::vector<std::string>{"Female Maid - replaced with -> blue maid.package",
                                                 "Male Maid - *File not found!* -> gone.package",
-                                                "Male Waiter - replaced with -> red waiter.package"}));
+                                                "Male Waiter - replaced with -> red waiter.package",
+                                                "2 of 3 replacement packages installed."}));
     EXPECT_EQ(scripted.messageTexts(),
               std::vector<std::string>{"The replacement package: \r\ngone.package\r\nis used in this set, but was not found."});
     EXPECT_EQ(readFile(installed(0)), readFile(maid));
