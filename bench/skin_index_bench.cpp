@@ -123,13 +123,15 @@ void BM_SearchKeystrokeInPicker(benchmark::State& state)
     finder.start(f.game.dataPath);
     auto* find = finder.findChild<QLineEdit*>(QStringLiteral("txtFind"));
     const QString texts[] = {QStringLiteral("skin 1"), QStringLiteral("d"), QStringLiteral("no such skin")};
+    int rows = 0;
     for (auto _ : state) {
         find->setText(texts[state.range(0)]);
         state.PauseTiming();
+        rows = finder.foundList()->count();
         find->clear();
         state.ResumeTiming();
     }
-    state.counters["rows"] = finder.foundList()->count();
+    state.counters["rows"] = rows;
 }
 BENCHMARK(BM_SearchKeystrokeInPicker)->Unit(benchmark::kMillisecond)->DenseRange(0, 2);
 #endif

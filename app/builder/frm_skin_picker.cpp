@@ -123,11 +123,13 @@ frmSkinPicker::frmSkinPicker(QWidget* parent) : QDialog(parent)
     });
     connect(m_finder, &SkinFinder::skinChosen, this, &frmSkinPicker::lstFiles_Click);
     connect(m_finder, &SkinFinder::skinActivated, this, &frmSkinPicker::cmdSelect_Click);
+    // Tab keeps going from the folders to the files, as before the search
+    // panel came; the panel's box, check boxes and list follow.
     QWidget* tabOrder[] = {m_lstFolders,
+                           m_lstFiles,
                            m_finder->findChild<QWidget*>(QStringLiteral("txtFind")),
                            m_finder->findChild<QWidget*>(QStringLiteral("chkFitsNpc")),
                            m_finder->findChild<QWidget*>(QStringLiteral("chkThumbnails")),
-                           m_lstFiles,
                            m_finder->foundList(),
                            m_cmdSelect,
                            m_cmdCancel};

@@ -6,6 +6,8 @@
 
 #include <cstring>
 #include <deque>
+#include <set>
+#include <utility>
 
 #include "app/builder/builder_files.hpp"
 #include "app/diagnostics/failure_capture.hpp"
@@ -35,12 +37,16 @@ bool isPackageName(const char* name)
 struct Folder {
     std::string path;
     std::string native;
+    dev_t device = 0;
 };
 
-/// The files and subfolders of one folder, read through its descriptor so
-/// each entry costs one stat.
-void walkFolder(const Folder& folder, platform::FolderVisits& visits, std::deque<Folder>& folders,
-                std::vector<FoundPackage>& found)
+/// The folders a walk has been to, by device and inode, so a link back up
+/// the tree (a loop) is walked once.
+using Visits = std::set<std::pair<dev_t, ino_t>>;
+
+/// The packages and subfolders of one folder, read through its descriptor:
+/// one stat for each package, none for a plain subfolder.
+void walkFolder(const Folder& folder, Visits& visits, std::deque<Folder>& folders, std::vector<FoundPackage>& found)
 {
     DIR* dir = ::opendir(folder.native.c_str());
     if (!dir)
@@ -50,19 +56,25 @@ void walkFolder(const Folder& folder, platform::FolderVisits& visits, std::deque
         const char* name = entry->d_name;
         if (name[0] == '.')  // hidden, and "." and ".."
             continue;
-        const bool maybeFolder = entry->d_type == DT_DIR || entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN;
         const bool package = isPackageName(name);
+        if (entry->d_type == DT_DIR) {
+            // A plain folder is known by its inode without a stat; only
+            // links (and file systems that do not tell) are looked at.
+            if (visits.insert({folder.device, entry->d_ino}).second)
+                folders.push_back({folder.path + "/" + name, folder.native + "/" + name, folder.device});
+            continue;
+        }
+        const bool maybeFolder = entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN;
         if (!maybeFolder && !package)
             continue;
         struct stat info {};
         if (::fstatat(fd, name, &info, 0) != 0)  // follows links, as opening does
             continue;
-        const std::string native = folder.native + "/" + name;
         if (S_ISDIR(info.st_mode)) {
-            if (visits.firstVisit(native).value_or(false))
-                folders.push_back({folder.path + "/" + name, native});
+            if (visits.insert({info.st_dev, info.st_ino}).second)
+                folders.push_back({folder.path + "/" + name, folder.native + "/" + name, info.st_dev});
         } else if (S_ISREG(info.st_mode) && package) {
-            found.push_back({folder.path + "/" + name, native, static_cast<std::int64_t>(info.st_size),
+            found.push_back({folder.path + "/" + name, static_cast<std::int64_t>(info.st_size),
                              static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec});
         }
     }
@@ -77,12 +89,14 @@ std::vector<FoundPackage> packagesBelow(const std::string& dataPath)
     const std::string dataNative = platform::resolvePath(dataPath);
     if (dataNative.empty())
         return found;
-    platform::FolderVisits visits;
+    Visits visits;
     std::deque<Folder> folders;
     for (const char* top : {"Downloads", "SavedSims"}) {
         const std::string native = platform::resolveChild(dataNative, top);
-        if (!native.empty() && visits.firstVisit(native).value_or(false))
-            folders.push_back({native.substr(dataNative.size() + 1), native});
+        struct stat info {};
+        if (!native.empty() && ::stat(native.c_str(), &info) == 0 && S_ISDIR(info.st_mode) &&
+            visits.insert({info.st_dev, info.st_ino}).second)
+            folders.push_back({native.substr(dataNative.size() + 1), native, info.st_dev});
     }
     while (!folders.empty()) {
         const Folder folder = std::move(folders.front());

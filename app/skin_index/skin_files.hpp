@@ -12,15 +12,15 @@ namespace app::skin_index {
 
 /// A *.package file below Downloads or SavedSims.
 struct FoundPackage {
-    std::string path;    // relative to the data folder, "/" separators
-    std::string native;  // full path to open
+    std::string path;  // relative to the data folder as the file system spells it, "/" separators
     std::int64_t size = 0;
     std::int64_t modified = 0;  // nanoseconds since the epoch
 };
 
 /// Every plain, non-hidden *.package (name matched ignoring case) below
 /// dataPath's Downloads and SavedSims, each folder walked once however links
-/// lead back to it. Folders that cannot be read are passed by.
+/// lead back to it. Folders that cannot be read are passed by. A package
+/// is opened as platform::resolvePath(dataPath) + "/" + its path.
 std::vector<FoundPackage> packagesBelow(const std::string& dataPath);
 
 enum class PackageKind : std::int64_t { Other = 0, Skin = 1, Damaged = 2 };

@@ -10,6 +10,7 @@
 
 #include "app/skin_index/skin_files.hpp"
 #include "app/skin_index/sqlite_database.hpp"
+#include "platform/winfs.hpp"
 
 namespace app::skin_index {
 
@@ -92,7 +93,11 @@ SkinIndex::~SkinIndex() = default;
 void SkinIndex::open()
 {
     std::error_code ignored;
-    std::filesystem::create_directories(std::filesystem::path(m_file).parent_path(), ignored);
+    const std::filesystem::path folder = std::filesystem::path(m_file).parent_path();
+    // The index names the player's files: the folder, and so the database
+    // and its journal files, are the user's alone.
+    if (std::filesystem::create_directories(folder, ignored))
+        std::filesystem::permissions(folder, std::filesystem::perms::owner_all, ignored);
     try {
         m_db = std::make_unique<Database>(m_file, kBusyMilliseconds);
         try {
@@ -102,7 +107,7 @@ void SkinIndex::open()
                 throw;
             rebuild();
         }
-        ::chmod(m_file.c_str(), 0600);  // it names the player's files
+        ::chmod(m_file.c_str(), 0600);
     } catch (const SqliteError&) {
         // No usable file (a cache folder that cannot be written): this run
         // keeps its index in memory.
@@ -116,11 +121,12 @@ void SkinIndex::prepareSchema()
 {
     m_db->exec("PRAGMA journal_mode=WAL");
     m_db->exec("PRAGMA synchronous=NORMAL");
+    // Pages are read through a mapping rather than one read call each.
+    m_db->exec("PRAGMA mmap_size=268435456");
     if (m_db->scalar("PRAGMA application_id") == kApplicationId &&
         m_db->scalar("PRAGMA user_version") == kLayoutVersion) {
-        // Never trusted blindly: a file cut short or overwritten is rebuilt.
-        if (m_db->scalar("PRAGMA quick_check") != "ok")
-            rebuild();
+        // A page cut short or overwritten is found as the refresh reads
+        // every row (SQLITE_CORRUPT), and the index is then built again.
         return;
     }
     WriteTransaction transaction(*m_db);
@@ -180,6 +186,11 @@ RefreshResult SkinIndex::refresh(const std::string& dataPath)
             if (findRoot.step())
                 root = findRoot.integer(0);
             findRoot.reset();
+            Statement count(m_db->handle(), "SELECT count(*) FROM files WHERE root=?");
+            count.bind(1, root);
+            if (count.step())
+                known.reserve(static_cast<std::size_t>(count.integer(0)));
+            count.reset();
             Statement rows(m_db->handle(), "SELECT path, size, modified, kind, error FROM files WHERE root=?");
             rows.bind(1, root);
             while (rows.step())
@@ -189,6 +200,7 @@ RefreshResult SkinIndex::refresh(const std::string& dataPath)
         // The file system is read outside any transaction: another program
         // is never kept waiting while packages are read.
         const std::vector<FoundPackage> found = packagesBelow(dataPath);
+        const std::string nativeRoot = platform::resolvePath(dataPath) + "/";
         result.packages = found.size();
         std::vector<std::pair<const FoundPackage*, PackageFacts>> changed;
         std::unique_ptr<PackageReader> reader;
@@ -196,7 +208,7 @@ RefreshResult SkinIndex::refresh(const std::string& dataPath)
             const auto was = known.find(package.path);
             if (was != known.end() && was->second.size == package.size && was->second.modified == package.modified) {
                 if (was->second.kind == static_cast<std::int64_t>(PackageKind::Damaged))
-                    result.damaged.push_back({package.native, was->second.error});
+                    result.damaged.push_back({nativeRoot + package.path, was->second.error});
                 known.erase(was);
                 continue;
             }
@@ -204,9 +216,10 @@ RefreshResult SkinIndex::refresh(const std::string& dataPath)
                 known.erase(was);
             if (!reader)
                 reader = std::make_unique<PackageReader>();
-            PackageFacts facts = reader->read(package.native);
+            const std::string native = nativeRoot + package.path;
+            PackageFacts facts = reader->read(native);
             if (facts.kind == PackageKind::Damaged)
-                result.damaged.push_back({package.native, facts.error});
+                result.damaged.push_back({native, facts.error});
             changed.emplace_back(&package, std::move(facts));
         }
         result.read = changed.size();

@@ -88,8 +88,8 @@ TEST_F(SkinFinderTest, FindSearchesEveryFolderByFileOrNameAndClearingGoesBackToT
     EXPECT_EQ(picker->selectedFileName(), dataPath + "/Downloads/Maids/MaidUniform.package");
 
     find->clear();
-    EXPECT_FALSE(child<QListWidget>("lstFound")->isVisible());
-    EXPECT_TRUE(child<QListWidget>("lstFiles")->isVisible());
+    EXPECT_TRUE(child<QListWidget>("lstFound")->isHidden());
+    EXPECT_FALSE(child<QListWidget>("lstFiles")->isHidden());
 }
 
 TEST_F(SkinFinderTest, SkinsThatDoNotFitTheNpcAreHiddenOrGreyedWithTheReason)
