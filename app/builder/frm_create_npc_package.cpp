@@ -275,20 +275,25 @@ void frmCreateNPCpackage::showResolution()
 
 void frmCreateNPCpackage::cmd3DPreview_Click()
 {
-    m_cmdFocus->setFocus();
-    if (!m_resolver.succeeded())
-        return;
-    const std::string meshFile = tempFile("MeshTemp.Gladewick");
-    const std::string skinPath = m_resolver.skinPath();
-    openMeshPreview(this, m_selector->nameBox()->text(), meshFile, [&] {
-        MeshPreviewContent content;
-        PreviewMesh preview = previewMeshFromBody(readWholeFile(meshFile), meshFile);
-        content.mesh = std::move(preview.mesh);
-        content.problem = preview.problem;
-        PackageFile skin;
-        gsOpenPackageFile(skinPath, skin);
-        content.texture = skinTexture(skin);
-        return content;
+    platform::guardedVoid(kModule, "cmd3DPreview_Click", [&] {
+        glngErrLocation = 1000;
+        m_cmdFocus->setFocus();
+        if (!m_resolver.succeeded())
+            return;
+        // The mesh the resolution stored and the chosen skin's texture; what
+        // cannot be read is told by openMeshPreview, not the error report.
+        const std::string meshFile = tempFile("MeshTemp.Gladewick");
+        const std::string skinPath = m_resolver.skinPath();
+        openMeshPreview(this, m_selector->nameBox()->text(), meshFile, [&] {
+            MeshPreviewContent content;
+            PreviewMesh preview = previewMeshFromBody(readWholeFile(meshFile), meshFile);
+            content.mesh = std::move(preview.mesh);
+            content.problem = preview.problem;
+            PackageFile skin;
+            gsOpenPackageFile(skinPath, skin);
+            content.texture = skinTexture(skin);
+            return content;
+        });
     });
 }
 

@@ -64,12 +64,15 @@ void frmView::Form_Activate()
 
 void frmView::cmd3DPreview_Click()
 {
-    m_cmdFocus->setFocus();
-    // The package's own mesh data; the skin's texture when the skin was found, grey otherwise.
-    app::builder::openMeshPreview(this, {}, m_fileName, [&] {
-        ReplacementPreview preview = replacementMeshPreview(m_fileName, m_skinPackagePath);
-        return app::builder::MeshPreviewContent{std::move(preview.mesh.mesh), preview.mesh.problem,
-                                                std::move(preview.texture), preview.npcName};
+    platform::guardedVoid("frmView", "cmd3DPreview_Click", [&] {
+        glngErrLocation = 1000;
+        m_cmdFocus->setFocus();
+        // The package's own mesh data; the skin's texture when the skin was found, grey otherwise.
+        app::builder::openMeshPreview(this, {}, m_fileName, [&] {
+            ReplacementPreview preview = replacementMeshPreview(m_fileName, m_skinPackagePath);
+            return app::builder::MeshPreviewContent{std::move(preview.mesh.mesh), preview.mesh.problem,
+                                                    std::move(preview.texture), preview.npcName};
+        });
     });
 }
 
