@@ -13,8 +13,8 @@
 #include "builder_cli.hpp"
 #include "cli_messages.hpp"
 #include "command_registry.hpp"
+#include "json_output.hpp"
 #include "platform/game_folders.hpp"
-#include "skin_json_text.hpp"
 
 namespace cli {
 namespace {
@@ -55,9 +55,9 @@ int runSkins(const Arguments& args)
         if (npc && !reason.empty() && !options.has("--all"))
             continue;
         if (options.has("--json")) {
-            nlohmann::json item{{"path", jsonText(skin.path)},
-                                {"file", jsonText(skin.fileName())},
-                                {"name", jsonText(skin.name)},
+            nlohmann::json item{{"path", skin.path},
+                                {"file", skin.fileName()},
+                                {"name", skin.name},
                                 {"outfit", number(skin.traits.outfit)},
                                 {"age", number(skin.traits.age)},
                                 {"gender", number(skin.traits.gender)}};
@@ -78,7 +78,7 @@ int runSkins(const Arguments& args)
     // then named on standard error.
     std::ostream& damagedOut = options.has("--json") ? std::cerr : std::cout;
     if (options.has("--json"))
-        std::cout << list.dump(2) << '\n';
+        printJson(std::cout, list);
     for (const auto& item : refreshed.damaged)
         damagedOut << damagedLine(item) << '\n';
     return kExitOk;
