@@ -21,6 +21,8 @@
 namespace cli {
 namespace {
 using Json = nlohmann::ordered_json;
+// Long listings reach standard output in pieces of about this size.
+constexpr std::size_t kOutputChunk = 1 << 16;
 
 struct InspectOptions {
     std::string path;
@@ -127,6 +129,14 @@ void writeWithReferenceList(const Json& entry, const std::string& body, const st
         writeIndentedText(text, *pad);
     }
     const std::string itemPad = pad ? *pad + "      " : "";
+    // Each reference is the object referenceJson() makes, written by hand
+    // (its keys in its order; hexadecimal digits need no escaping): a list
+    // can hold a million of them.
+    const std::string open = pad ? "{\n" + itemPad + "  \"" : "{\"";
+    const std::string between = pad ? "\",\n" + itemPad + "  \"" : "\",\"";
+    const std::string colon = pad ? "\": \"" : "\":\"";
+    const std::string close = pad ? "\"\n" + itemPad + "}" : "\"}";
+    std::string out;
     SkinDefinition skin;
     bool first = true;
     core::resources::forEachSkinReference(body, skin, [&](const ResourceKey& reference) {
@@ -135,14 +145,22 @@ void writeWithReferenceList(const Json& entry, const std::string& body, const st
                       << ",\n" << *pad << "    \"references\": [";
         else if (first)
             std::cout << "{\"index_type\":" << skin.IndexType << ",\"references\":[";
-        if (pad) {
-            std::cout << (first ? "\n" : ",\n") << itemPad;
-            writeIndentedText(referenceJson(reference).dump(2), itemPad);
-        } else {
-            std::cout << (first ? "" : ",") << referenceJson(reference).dump();
+        if (pad)
+            out.append(first ? "\n" : ",\n").append(itemPad);
+        else if (!first)
+            out.push_back(',');
+        out.append(open).append("group").append(colon).append(core::package::idToText(reference.GroupID));
+        out.append(between).append("instance").append(colon).append(core::package::idToText(reference.InstanceID));
+        out.append(between).append("resource").append(colon).append(core::package::idToText(reference.ResourceID));
+        out.append(between).append("type").append(colon).append(core::package::idToText(reference.TypeID));
+        out.append(close);
+        if (out.size() >= kOutputChunk) {
+            std::cout.write(out.data(), static_cast<std::streamsize>(out.size()));
+            out.clear();
         }
         first = false;
     });
+    std::cout.write(out.data(), static_cast<std::streamsize>(out.size()));
     if (pad)
         std::cout << '\n' << *pad << "    ]\n" << *pad << "  }\n" << *pad << '}';
     else

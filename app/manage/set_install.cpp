@@ -1,6 +1,8 @@
 #include "app/manage/set_install.hpp"
 
 #include <map>
+#include <utility>
+#include <vector>
 
 #include "app/manage/manage_logic.hpp"
 #include "app/manage/npc_set.hpp"
@@ -19,10 +21,10 @@ bool storedPackageFound(const SetLine& line)
     return isPlainFileName(line.fileName) && platform::fileExists(storedPath(line.npcCode, line.fileName));
 }
 
-/// copy is false for a line whose package a later line of the same NPC
-/// replaces anyway: the installed file ends the same, without a copy for
-/// every line of a long set.
-SetInstallLine installLine(const SetLine& parsed, bool copy, platform::MessageService& messages)
+/// found: whether the line's package is there. copy is false for a line
+/// whose package a later line of the same NPC replaces anyway: the installed
+/// file ends the same, without a copy for every line of a long set.
+SetInstallLine installLine(const SetLine& parsed, bool found, bool copy, platform::MessageService& messages)
 {
     const CellAddress where = locateNpcCode(parsed.npcCode);
     const std::string& npcName =
@@ -31,7 +33,7 @@ SetInstallLine installLine(const SetLine& parsed, bool copy, platform::MessageSe
     SetInstallLine line;
     line.npcCode = parsed.npcCode;
     line.fileName = parsed.fileName;
-    if (storedPackageFound(parsed)) {
+    if (found) {
         if (copy)
             platform::copyFileAtomic(storedPath(parsed.npcCode, parsed.fileName), installedPath(parsed.npcCode));
         line.copied = true;
@@ -64,16 +66,25 @@ SetInstallSummary installSetFile(const std::string& path, platform::MessageServi
         lines.push_back(parseSetLine(text));
         locateNpcCode(lines.back().npcCode);
     });
-    // The last line of each NPC whose package is there is the one installed.
+    // Each package is looked up once, and the last line of each NPC whose
+    // package is there is the one copied.
+    std::map<std::pair<std::int32_t, std::string>, bool> lookedUp;
+    std::vector<bool> found(lines.size());
     std::map<std::int32_t, std::size_t> lastFound;
-    for (std::size_t k = 0; k < lines.size(); ++k)
-        if (storedPackageFound(lines[k]))
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+        const auto key = std::make_pair(lines[k].npcCode, lines[k].fileName);
+        auto known = lookedUp.find(key);
+        if (known == lookedUp.end())
+            known = lookedUp.emplace(key, storedPackageFound(lines[k])).first;
+        found[k] = known->second;
+        if (found[k])
             lastFound[lines[k].npcCode] = k;
+    }
     core::catalogue::loadCatalogue();
     for (std::size_t k = 0; k < lines.size(); ++k) {
         const auto last = lastFound.find(lines[k].npcCode);
         const bool copy = last == lastFound.end() || last->second == k;
-        const SetInstallLine line = installLine(lines[k], copy, messages);
+        const SetInstallLine line = installLine(lines[k], found[k], copy, messages);
         ++(line.copied ? summary.copied : summary.missing);
         if (onLine)
             onLine(line);
