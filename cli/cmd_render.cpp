@@ -59,7 +59,7 @@ int runRender(const Arguments& args)
     const std::string packagePath = args.front();
     const ParsedOptions options =
         parseOptions(Arguments(args.begin() + 1, args.end()), {"-o", "--skin", "--size", "--yaw"}, {});
-    const std::string& out = requiredOption(options, "-o");
+    const std::string& out = outputPath(requiredOption(options, "-o"));
     const int size = options.values.count("--size") ? parseSize(options.values.at("--size")) : 512;
     core::render::View view;
     if (options.values.count("--yaw"))
