@@ -75,14 +75,15 @@ TEST_F(KeyboardFocus, MainWindowStartsOnItsFirstButtonAndAKeyPressedButtonKeepsT
     for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return}) {
         manage->setFocus();
         QTest::keyClick(manage, key);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return window.isActiveWindow(); }));
-        QTest::qWait(20);
+        window.activateWindow();  // as the window manager does when the tool closes
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
         EXPECT_EQ(focusName(), "cmdManage") << "after key " << key;
         tab();
         EXPECT_EQ(focusName(), "cmdCreateSet") << "the next Tab carries on from there";
     }
     QTest::mouseClick(manage, Qt::LeftButton);
-    QTest::qWait(20);
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     EXPECT_EQ(focusName(), "cmdFocus") << "a click leaves no button looking pressed";
     EXPECT_EQ(opened, 3);
 }

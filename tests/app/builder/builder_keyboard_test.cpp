@@ -48,9 +48,7 @@ TEST_F(BuilderKeyboard, tabStartsAtTheFirstControlAndNeverStopsOnTheFocusSink)
 {
     frmCreateNPCpackage builder(messages);
     activate(builder);
-    EXPECT_EQ(focusName(), "cmdFocus");  // where activation parks it
-    tab();
-    EXPECT_EQ(focusName(), "optSet0");
+    EXPECT_EQ(focusName(), "optSet0");  // the first control, not the sink
     QStringList visited;
     for (int i = 0; i < 30 && !visited.contains(focusName()); ++i) {
         visited << focusName();
@@ -58,7 +56,8 @@ TEST_F(BuilderKeyboard, tabStartsAtTheFirstControlAndNeverStopsOnTheFocusSink)
     }
     EXPECT_FALSE(visited.contains("cmdFocus"));
     EXPECT_TRUE(visited.contains("picSelectNPC"));
-    EXPECT_TRUE(visited.contains("cmdSave"));
+    EXPECT_TRUE(visited.contains("cmdCancel"));
+    EXPECT_FALSE(visited.contains("cmdSave")) << "disabled until a skin is resolved";
     EXPECT_FALSE(visited.contains("cmdOpenTexture")) << "disabled";
 
     // Enter on a focused button presses it.

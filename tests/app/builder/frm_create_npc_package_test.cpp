@@ -158,9 +158,9 @@ TEST_F(BuilderWindowTest, chosenSkinIsResolvedSavedAndInstalled)
     for (const char* name : {"txtTexturePackage", "txtMeshPackage", "txtMeshName", "txtMeshType", "txtTextureFile",
                              "txtBUMPfile"})
         EXPECT_EQ(box(name), "") << name;
-    EXPECT_TRUE(button("cmdSave")->isEnabled());
-
-    // The boxes are empty, so a second Save asks nothing and writes nothing.
+    // Nothing is resolved any more: Save cannot act, and says why.
+    EXPECT_FALSE(button("cmdSave")->isEnabled());
+    EXPECT_EQ(button("cmdSave")->toolTip(), "Choose a skin whose mesh and material were found first.");
     click("cmdSave");
     EXPECT_EQ(scripted.records().size(), 2u);
     EXPECT_TRUE(traps.empty());

@@ -1,6 +1,7 @@
-// The real preview and details windows opened from the manage and set
-// windows on packages the player has damaged or deleted: each gets its own
-// message, and no window closes and nothing reaches the error trap.
+// The preview and details windows opened from the manage and set windows on
+// packages the player has damaged (the real viewers, with their own corrupt
+// message) or deleted (a message naming the file, and no viewer): no window
+// closes and nothing reaches the error trap.
 #include <filesystem>
 
 #include <QTableWidget>
@@ -24,11 +25,6 @@ using platform::Answer;
 
 class ViewerOpenersTest : public manage_test::ManageWindowTest {
 protected:
-    void SetUp() override
-    {
-        ManageWindowTest::SetUp();
-        app::manage::setPackageViewers({}, {});  // the real windows
-    }
 
     /// Expects a viewer of type Viewer to open, say what messages says and
     /// stay open until its Exit button.
@@ -54,6 +50,7 @@ protected:
 
 TEST_F(ViewerOpenersTest, DamagedPackagesOpenTheViewersWithTheirOwnCorruptMessage)
 {
+    app::manage::setPackageViewers({}, {});  // the real windows
     const std::string whole = packageBytes(0, "blue maid.package", "Skin.package");
     test_support::writeFile(installed(0), whole.substr(0, 200));
     test_support::writeFile(gfstrGetSavePath(0) + "/cut.package", whole.substr(0, 200));
@@ -122,7 +119,7 @@ TEST_F(ViewerOpenersTest, DeletedStoredPackageIsNamedInsteadOfOpened)
         }
         EXPECT_TRUE(opener->isVisible());
     }
-    EXPECT_EQ(viewersSeen, 0);
+    EXPECT_TRUE(viewed.empty()) << "no viewer opens on a missing file";
     EXPECT_TRUE(trap.empty());
 }
 
