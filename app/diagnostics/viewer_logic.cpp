@@ -14,17 +14,15 @@ namespace app::diagnostics {
 
 namespace {
 /// Writes the preview bitmap of the skin at skinPath; false when it has no
-/// previewable texture or cannot be read at all.
+/// previewable texture or cannot be read at all. Only reading the skin is
+/// forgiven: a failure to write the preview (a full disk) is reported.
 bool exportSkinPreview(const std::string& skinPath, const std::string& ddsPath, const std::string& bmpPath)
 {
     FailureCapture failures;
-    bool exported = false;
-    const auto failure = failures.capture([&] {
-        PackageFile skin;
-        gsLoadPackage(skinPath, skin);
-        exported = app::builder::exportPackagePreview(skin, ddsPath, bmpPath);
-    });
-    return exported && !failure;
+    PackageFile skin;
+    if (failures.capture([&] { gsLoadPackage(skinPath, skin); }))
+        return false;
+    return app::builder::exportPackagePreview(skin, ddsPath, bmpPath);
 }
 
 std::string skinNotFoundDetails(const std::string& skinName)
