@@ -107,8 +107,14 @@ void fillList(QListWidget& list, const std::vector<std::string>& names)
 void enableWhileSelected(QListWidget& list, std::initializer_list<QPushButton*> buttons)
 {
     const std::vector<QPushButton*> acting(buttons);
-    const auto update = [&list, acting] {
-        const bool selected = !selectedText(list).empty();
+    // The list's model still signals while the window takes the list down;
+    // by then it is no longer a list and the buttons may be gone.
+    QObject* const listObject = &list;
+    const auto update = [listObject, acting] {
+        const auto* current = qobject_cast<const QListWidget*>(listObject);
+        if (!current)
+            return;
+        const bool selected = !selectedText(*current).empty();
         for (QPushButton* button : acting)
             button->setEnabled(selected);
     };
