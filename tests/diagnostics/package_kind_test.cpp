@@ -29,16 +29,16 @@ std::string truncated(std::string bytes, std::size_t keep)
 
 std::string skinWithoutDefinition()
 {
-    SkinSpec spec;
-    spec.skinDefinition = false;
-    return skinPackage(spec);
+    SkinSpec skin;
+    skin.skinDefinition = false;
+    return skinPackage(skin);
 }
 
 std::string skinMarkedNotSkin()
 {
-    SkinSpec spec;
-    spec.notSkinResource = true;
-    return skinPackage(spec);
+    SkinSpec skin;
+    skin.notSkinResource = true;
+    return skinPackage(skin);
 }
 
 /// A skin whose extra texture claims RefPack compression but cannot expand.
