@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 
 #include <squish.h>
 
@@ -23,7 +24,7 @@ std::uint32_t longAt(const std::string& data, std::size_t offset)
     return value;
 }
 
-/// A DXT1/3/5 DDS file's image, checked to hold every block it claims.
+/// DXT1/3/5 blocks of a picture, checked to hold every block it claims.
 struct DdsImage {
     std::uint32_t width = 0;
     std::uint32_t height = 0;
@@ -32,55 +33,54 @@ struct DdsImage {
     const unsigned char* blocks = nullptr;
 };
 
+/// The blocks of a picture of the given DXT type (1, 3 or 5), or false when
+/// the type is not one we decode or data is too short for the picture: this
+/// also bounds every decoded picture by the size of its data.
+bool dxtBlocks(std::int32_t compressionType, std::uint64_t width, std::uint64_t height, std::string_view data,
+               DdsImage& image)
+{
+    switch (compressionType) {
+    case 1: image.flags = squish::kDxt1, image.blockBytes = 8; break;
+    case 3: image.flags = squish::kDxt3; break;
+    case 5: image.flags = squish::kDxt5; break;
+    default: return false;
+    }
+    if (width == 0 || height == 0 || width > INT32_MAX || height > INT32_MAX)
+        return false;
+    const std::uint64_t blocksWide = (width + 3) / 4, blocksHigh = (height + 3) / 4;
+    if (blocksWide * blocksHigh > data.size() / image.blockBytes)
+        return false;
+    image.width = static_cast<std::uint32_t>(width);
+    image.height = static_cast<std::uint32_t>(height);
+    image.blocks = reinterpret_cast<const unsigned char*>(data.data());
+    return true;
+}
+
 /// The image of a DDS file, or nothing when the file is not one we can decode.
 bool readDds(const std::string& dds, DdsImage& image)
 {
     if (dds.size() < kDdsHeaderBytes || dds.compare(0, 4, "DDS ") != 0 || longAt(dds, 4) != 124)
         return false;
     const std::string fourCC = dds.substr(84, 4);
-    if (fourCC == "DXT1")
-        image.flags = squish::kDxt1, image.blockBytes = 8;
-    else if (fourCC == "DXT3")
-        image.flags = squish::kDxt3;
-    else if (fourCC == "DXT5")
-        image.flags = squish::kDxt5;
-    else
-        return false;
-    image.height = longAt(dds, 12);
-    image.width = longAt(dds, 16);
-    if (image.width == 0 || image.height == 0 || image.width > INT32_MAX || image.height > INT32_MAX)
-        return false;
-    const std::uint64_t blocksWide = (image.width + 3ull) / 4, blocksHigh = (image.height + 3ull) / 4;
-    // The data must hold every block: this also bounds the bitmap by the file size.
-    if (blocksWide * blocksHigh > (dds.size() - kDdsHeaderBytes) / image.blockBytes)
-        return false;
-    image.blocks = reinterpret_cast<const unsigned char*>(dds.data() + kDdsHeaderBytes);
-    return true;
+    const std::int32_t type = fourCC == "DXT1" ? 1 : fourCC == "DXT3" ? 3 : fourCC == "DXT5" ? 5 : 0;
+    return dxtBlocks(type, longAt(dds, 16), longAt(dds, 12), std::string_view(dds).substr(kDdsHeaderBytes), image);
 }
 
-/// The bitmap pixels (blue-green-red) of one row of blocks: four pixel rows,
+/// The red-green-blue-alpha pixels of one row of blocks: four pixel rows,
 /// fewer at the bottom edge.
 void decodeBlockRow(const DdsImage& image, std::uint64_t blockRow, std::string& pixels)
 {
     const std::uint64_t w = image.width;
     const std::uint64_t blocksWide = (w + 3) / 4;
     const std::uint64_t rows = std::min<std::uint64_t>(4, image.height - blockRow * 4);
-    pixels.assign(static_cast<std::size_t>(w * rows * 3), '\0');
+    pixels.assign(static_cast<std::size_t>(w * rows * 4), '\0');
     const unsigned char* block = image.blocks + blockRow * blocksWide * image.blockBytes;
     unsigned char rgba[16 * 4];
     for (std::uint64_t bx = 0; bx < blocksWide; ++bx, block += image.blockBytes) {
         squish::Decompress(rgba, block, image.flags);
         for (std::uint64_t py = 0; py < rows; ++py) {
-            for (std::uint64_t px = 0; px < 4; ++px) {
-                const std::uint64_t x = bx * 4 + px;
-                if (x >= w)
-                    continue;
-                const unsigned char* source = rgba + (py * 4 + px) * 4;
-                char* target = pixels.data() + (py * w + x) * 3;
-                target[0] = static_cast<char>(source[2]);
-                target[1] = static_cast<char>(source[1]);
-                target[2] = static_cast<char>(source[0]);
-            }
+            const std::uint64_t pixelsInBlock = std::min<std::uint64_t>(4, w - bx * 4);
+            std::memcpy(pixels.data() + (py * w + bx * 4) * 4, rgba + py * 16, pixelsInBlock * 4);
         }
     }
 }
@@ -98,7 +98,7 @@ void gsConvertDDStoBMP(void* /*pictureControl*/, const std::string& ddsPath, con
     // (bottom first): a wide texture is never held as a whole bitmap.
     std::string blockRowPixels;
     std::uint64_t decodedRow = UINT64_MAX;
-    const std::size_t rowBytes = static_cast<std::size_t>(image.width) * 3;
+    const std::size_t width = image.width;
     try {
         platform::writeBitmap24Rows(bmpPath, static_cast<std::int32_t>(image.width),
                                     static_cast<std::int32_t>(image.height),
@@ -108,8 +108,14 @@ void gsConvertDDStoBMP(void* /*pictureControl*/, const std::string& ddsPath, con
                                             decodedRow = at / 4;
                                             decodeBlockRow(image, decodedRow, blockRowPixels);
                                         }
-                                        row.assign(blockRowPixels, static_cast<std::size_t>(at % 4) * rowBytes,
-                                                   rowBytes);
+                                        // Bitmaps hold blue-green-red.
+                                        const char* rgba = blockRowPixels.data() + (at % 4) * width * 4;
+                                        row.resize(width * 3);
+                                        for (std::size_t x = 0; x < width; ++x) {
+                                            row[x * 3] = rgba[x * 4 + 2];
+                                            row[x * 3 + 1] = rgba[x * 4 + 1];
+                                            row[x * 3 + 2] = rgba[x * 4];
+                                        }
                                     });
     } catch (const platform::RunError& e) {
         std::remove(bmpPath.c_str());
@@ -124,38 +130,16 @@ namespace platform {
 bool decodeDxtImage(std::int32_t compressionType, std::int32_t width, std::int32_t height, const std::string& blocks,
                     std::vector<std::uint8_t>& rgba)
 {
-    int flags = 0;
-    std::uint64_t blockBytes = 16;
-    switch (compressionType) {
-    case 1: flags = squish::kDxt1, blockBytes = 8; break;
-    case 3: flags = squish::kDxt3; break;
-    case 5: flags = squish::kDxt5; break;
-    default: return false;
-    }
-    if (width <= 0 || height <= 0)
+    DdsImage image;
+    if (width <= 0 || height <= 0 || !dxtBlocks(compressionType, static_cast<std::uint64_t>(width),
+                                                static_cast<std::uint64_t>(height), blocks, image))
         return false;
-    const std::uint64_t w = static_cast<std::uint64_t>(width), h = static_cast<std::uint64_t>(height);
-    const std::uint64_t blocksWide = (w + 3) / 4, blocksHigh = (h + 3) / 4;
-    // The data must hold every block: this also bounds the picture by the data's size.
-    if (blocksWide * blocksHigh > blocks.size() / blockBytes)
-        return false;
-
-    rgba.assign(static_cast<std::size_t>(w * h * 4), 0);
-    const auto* block = reinterpret_cast<const unsigned char*>(blocks.data());
-    unsigned char decoded[16 * 4];
-    for (std::uint64_t by = 0; by < blocksHigh; ++by) {
-        for (std::uint64_t bx = 0; bx < blocksWide; ++bx, block += blockBytes) {
-            squish::Decompress(decoded, block, flags);
-            for (std::uint64_t py = 0; py < 4; ++py) {
-                const std::uint64_t y = by * 4 + py;
-                for (std::uint64_t px = 0; px < 4; ++px) {
-                    const std::uint64_t x = bx * 4 + px;
-                    if (x >= w || y >= h)
-                        continue;
-                    std::memcpy(rgba.data() + (y * w + x) * 4, decoded + (py * 4 + px) * 4, 4);
-                }
-            }
-        }
+    rgba.clear();
+    rgba.reserve(static_cast<std::size_t>(image.width) * image.height * 4);
+    std::string rowPixels;
+    for (std::uint64_t blockRow = 0; blockRow * 4 < image.height; ++blockRow) {
+        decodeBlockRow(image, blockRow, rowPixels);
+        rgba.insert(rgba.end(), rowPixels.begin(), rowPixels.end());
     }
     return true;
 }
