@@ -9,10 +9,7 @@
 // GLADEWICK_BENCH_GAME_MB sets the large game's size (default 800);
 // GLADEWICK_BENCH_KEEP keeps the generated files for runs by hand.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -30,6 +27,7 @@
 #include "core/package/refpack_compressor.hpp"
 #include "demo/demo_environment.hpp"
 #include "platform/error_trap.hpp"
+#include "cli_process.hpp"
 #include "package_writer.hpp"
 
 namespace {
@@ -157,65 +155,16 @@ Fixture& fixture()
     return f;
 }
 
-struct ChildCost {
-    double peakBytes = 0;
-    double cpuSeconds = 0;  // user + system: what the command itself cost, whatever else the machine runs
-};
-
 std::string g_selfPath;  // this program, for the POSIX baseline as a process of its own
 
-/// Runs program (gladewick-cli unless given) with args (output to
-/// /dev/null); returns its peak resident memory and CPU time. Aborts the
-/// benchmark run if it fails.
-ChildCost runCli(const std::vector<std::string>& args, const std::string& winePrefix,
-                 const char* program = GLADEWICK_CLI_PATH)
-{
-    std::vector<std::string> env = {"WINEPREFIX=" + winePrefix, "XDG_DATA_HOME=" + fixture().root + "/program",
-                                    "HOME=" + fixture().root, "PATH=/usr/bin:/bin"};
-    std::vector<char*> argv{const_cast<char*>(program)};
-    for (const std::string& a : args)
-        argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    std::vector<char*> envp;
-    for (std::string& e : env)
-        envp.push_back(e.data());
-    envp.push_back(nullptr);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    if (posix_spawn(&pid, program, &actions, nullptr, argv.data(), envp.data()) != 0) {
-        std::fprintf(stderr, "cannot start %s\n", program);
-        std::abort();
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    int status = 0;
-    rusage usage{};
-    ::wait4(pid, &status, 0, &usage);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        std::fprintf(stderr, "%s %s failed (status %d)\n", program, args.front().c_str(), status);
-        std::abort();
-    }
-    const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
-    return {static_cast<double>(usage.ru_maxrss) * 1024.0, seconds(usage.ru_utime) + seconds(usage.ru_stime)};
-}
-
-/// Times runs of one command; reports its peak memory in MB and its mean
-/// CPU time in ms.
+/// Times runs of program (gladewick-cli unless given) with args against the
+/// game of winePrefix.
 void timeCli(benchmark::State& state, const std::vector<std::string>& args, const std::string& winePrefix,
              const char* program = GLADEWICK_CLI_PATH)
 {
-    double peak = 0, cpu = 0;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        const ChildCost cost = runCli(args, winePrefix, program);
-        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-        peak = std::max(peak, cost.peakBytes);
-        cpu += cost.cpuSeconds;
-    }
-    state.counters["peak_rss_mb"] = peak / (1 << 20);
-    state.counters["cpu_ms"] = cpu * 1000 / static_cast<double>(state.iterations());
+    bench::timeProcess(state, program, args,
+                       {"WINEPREFIX=" + winePrefix, "XDG_DATA_HOME=" + fixture().root + "/program",
+                        "HOME=" + fixture().root, "PATH=/usr/bin:/bin"});
 }
 
 void BM_StartupAndResolveMaid(benchmark::State& state)

@@ -76,10 +76,7 @@ int runPreview(const cli::Arguments& args)
         std::cout << "no previewable texture in " << packagePath << '\n';
         return cli::kExitProblem;
     }
-    const std::optional<std::string> bitmap = platform::readFileBytes(bmp.path);
-    if (!bitmap)
-        platform::throwRunError(platform::kPathFileAccess, "Path/File access error: " + bmp.path);
-    platform::replaceFileWith(outPath, *bitmap);
+    platform::replaceFileWithCopyOf(outPath, bmp.path);
     std::cout << outPath << '\n';
     return cli::kExitOk;
 }

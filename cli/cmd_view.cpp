@@ -32,10 +32,7 @@ int runView(const Arguments& args)
         std::cout << "No Preview: the skin package " << outcome.skinPackagePath << " holds no texture to preview\n";
         return kExitProblem;
     }
-    const std::optional<std::string> bitmap = platform::readFileBytes(*outcome.bitmapPath);
-    if (!bitmap)
-        platform::throwRunError(platform::kPathFileAccess, "Path/File access error: " + *outcome.bitmapPath);
-    platform::replaceFileWith(out, *bitmap);
+    platform::replaceFileWithCopyOf(out, *outcome.bitmapPath);
     std::cout << out << '\n';
     return kExitOk;
 }

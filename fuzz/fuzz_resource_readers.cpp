@@ -4,17 +4,23 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
+#include "core/package/decompress_file.hpp"
 #include "core/resources/property_set.hpp"
 #include "core/resources/replacement_record.hpp"
 #include "core/resources/scenegraph.hpp"
 #include "core/resources/texture.hpp"
+#include "core/resources/texture_stream.hpp"
 #include "platform/dds_convert.hpp"
 #include "platform/error_trap.hpp"
+#include "platform/support_library.hpp"
 #include "platform/message_service.hpp"
 
 namespace {
+bool g_trapped = false;  // a reader reported a failure since the flag was cleared
+
 class Silent final : public platform::MessageService {
 public:
     void message(const std::string&, const std::string&, platform::MessageIcon) override {}
@@ -39,7 +45,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     static Silent silent;
     platform::setMessageService(&silent);
-    platform::setErrorTrapHandler([] {});
+    platform::setErrorTrapHandler([] { g_trapped = true; });
     return 0;
 }
 
@@ -87,6 +93,35 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     // A whole texture resource through the preview, as the skin picker does.
     static const std::string dds = scratch("-p.dds"), bmp = scratch("-p.bmp");
     core::resources::exportTexturePreview({data}, dds, bmp);
+    // The streamed walk finds the image that the whole read picks; a stream
+    // damaged past what the walk reads is no comparison.
+    std::string body = data;
+    if (core::package::isCompressedResource(data)) {
+        try {
+            body = Decompress(data, static_cast<std::int32_t>(data.size()));
+        } catch (const platform::RunError&) {
+            return 0;
+        }
+    }
+    g_trapped = false;
+    RcolHeader header;
+    gsReadRCOLHeader(body, header);
+    TextureBlock texture;
+    gsReadRCOLTXTR(header.Blocks, texture);
+    const core::resources::PreviewImage whole = core::resources::previewImage(texture);
+    core::resources::PreviewImagePlace place;
+    const bool found = core::resources::findPreviewImage(data, place);
+    if (g_trapped)
+        return 0;  // a damaged texture is reported; what each read kept of it differs
+    if (found != (whole.image != nullptr))
+        std::abort();
+    if (found && (place.width != whole.width || place.height != whole.height ||
+                  core::resources::textureBytes(data, place.offset, static_cast<std::size_t>(place.length)) !=
+                      whole.image->Data))
+        std::abort();
+    const TextureBlock head = core::resources::readTextureHead(data);
+    if (head.ResourceName != texture.ResourceName || head.Format != texture.Format || head.Width != texture.Width)
+        std::abort();
 #endif
     return 0;
 }

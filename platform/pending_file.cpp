@@ -196,17 +196,49 @@ OutputKind outputKind(const std::string& path)
 }
 
 /// Writes into a FIFO or device as it is: no temporary, no rename.
-void writeStream(const std::string& path, const std::string& bytes)
+/// Hands the bytes to write, piece by piece, to the sink it is given.
+using ByteProducer = std::function<void(const std::function<void(std::string_view)>& sink)>;
+
+void writeStream(const std::string& path, const ByteProducer& produce)
 {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
     if (fd < 0)
         throwRunError(kPathFileAccess, "Path/File access error: " + path);
-    const bool written = writeAll(fd, bytes);
-    const int error = errno;
+    bool written = true;
+    int error = 0;
+    try {
+        produce([&](std::string_view bytes) {
+            if (written && !writeAll(fd, bytes)) {
+                written = false;
+                error = errno;
+            }
+        });
+    } catch (...) {
+        ::close(fd);
+        throw;
+    }
     if (::close(fd) != 0 && written)
         throwWriteError(errno, path);
     if (!written)
         throwWriteError(error, path);
+}
+
+/// The whole of an output file from produce's pieces (see replaceFileWith).
+void replaceFileThrough(const std::string& target, const ByteProducer& produce)
+{
+    const std::string path = followLinks(target);
+    switch (outputKind(path)) {
+    case OutputKind::Stream:
+        writeStream(path, produce);
+        return;
+    case OutputKind::Unusable:
+        throwRunError(kPathFileAccess, "Path/File access error: " + target);
+    case OutputKind::File:
+        break;
+    }
+    PendingFile pending(path);
+    produce([&](std::string_view bytes) { pending.write(bytes); });
+    pending.commit();
 }
 
 } // namespace
@@ -308,19 +340,33 @@ bool usableOutputPath(const std::string& path) { return outputKind(followLinks(p
 
 void replaceFileWith(const std::string& target, const std::string& bytes)
 {
-    const std::string path = followLinks(target);
-    switch (outputKind(path)) {
-    case OutputKind::Stream:
-        writeStream(path, bytes);
-        return;
-    case OutputKind::Unusable:
-        throwRunError(kPathFileAccess, "Path/File access error: " + target);
-    case OutputKind::File:
-        break;
+    replaceFileThrough(target, [&](const auto& sink) { sink(bytes); });
+}
+
+void replaceFileWithCopyOf(const std::string& target, const std::string& source)
+{
+    const int fd = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        throwRunError(kPathFileAccess, "Path/File access error: " + source);
+    try {
+        replaceFileThrough(target, [&](const auto& sink) {
+            std::string piece(1 << 20, '\0');
+            for (;;) {
+                const ssize_t got = ::read(fd, piece.data(), piece.size());
+                if (got < 0 && errno == EINTR)
+                    continue;
+                if (got < 0)
+                    throwRunError(kPathFileAccess, "Path/File access error: " + source);
+                if (got == 0)
+                    return;
+                sink(std::string_view(piece.data(), static_cast<std::size_t>(got)));
+            }
+        });
+    } catch (...) {
+        ::close(fd);
+        throw;
     }
-    PendingFile pending(path);
-    pending.write(bytes);
-    pending.commit();
+    ::close(fd);
 }
 
 } // namespace platform

@@ -59,6 +59,9 @@ private:
 /// folder, a socket) is no place for a file: RunError, as is a write that
 /// fails part way; the file is then as it was.
 void replaceFileWith(const std::string& target, const std::string& bytes);
+/// The same with the bytes of the file at source, moved in pieces so that a
+/// large file is never held whole; a source that cannot be read is a RunError.
+void replaceFileWithCopyOf(const std::string& target, const std::string& source);
 
 /// Whether replaceFileWith can write to path: nothing there yet, a plain
 /// file, a FIFO or a character device, after following symbolic links.

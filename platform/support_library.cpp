@@ -1,29 +1,22 @@
 // The support code: our own RefPack (QFS) decoder, raw pixel conversion and
-// the version it reports.
-//
-// Stored form: +0 size field (not read), +4 10 FB, +6 3-byte big-endian
-// uncompressed size, +9 commands until a stop code (0xFC-0xFF).
+// the version it reports. The stream's form is in refpack_commands.hpp.
 #include "support_library.hpp"
 
 #include <algorithm>
 #include <cstring>
 
 #include "error_trap.hpp"
+#include "refpack_commands.hpp"
 
 namespace {
-constexpr std::size_t kStreamStart = 9;
-// A 4-byte command produces at most 1028 bytes, so no stream can expand more
-// than 257-fold; a larger claim is refused before anything is allocated.
-constexpr std::size_t kMaxExpansion = 260;
+using platform::refpack::damaged;
+using platform::refpack::kMaxExpansion;
+using platform::refpack::kStreamStart;
 // Room past a command's own bytes that lets it move whole blocks instead of
 // exact lengths; the overshoot stays inside the buffers and is rewritten by
 // the commands that follow.
 constexpr std::size_t kSlack = 16;
 
-[[noreturn]] void damaged(const char* what)
-{
-    platform::throwRunError(platform::kInputPastEnd, std::string("Damaged compressed data: ") + what);
-}
 
 template <std::size_t N>
 inline void move(unsigned char* to, const unsigned char* from)
@@ -82,61 +75,16 @@ private:
     {
         if (!kRoomy && m_ip >= m_inSize)
             damaged("stream ends without a stop code");
-        const unsigned b0 = m_in[m_ip];
-
-        if (b0 >= 0xE0) {
-            // Literals only: a block of 4-112, or the stop code with 0-3.
-            const bool stop = b0 >= 0xFC;
-            const std::size_t plain = stop ? (b0 & 0x03) : ((b0 & 0x1F) << 2) + 4;
-            m_ip += 1;
-            literals<kRoomy>(plain, plain + kSlack);
-            return stop;
+        const std::size_t length = platform::refpack::commandLength(m_in[m_ip]);
+        need<kRoomy>(length);
+        const platform::refpack::Command command = platform::refpack::decodeCommand(m_in + m_ip);
+        m_ip += length;
+        if (command.copy == 0) {
+            literals<kRoomy>(command.plain, command.plain + kSlack);
+            return command.stop;
         }
-
-        // 0-3 literals, then a copy from earlier output. The length of the
-        // command is in its top bits; one dispatch on them mispredicts less
-        // than a chain of tests, as the kinds come in no order.
-        std::size_t plain;
-        std::size_t copy;
-        std::size_t distance;
-        switch (b0 >> 5) {
-        case 0:
-        case 1:
-        case 2:
-        case 3: {
-            need<kRoomy>(2);
-            const unsigned b1 = m_in[m_ip + 1];
-            plain = b0 & 0x03;
-            copy = ((b0 & 0x1C) >> 2) + 3;
-            distance = ((b0 & 0x60) << 3) + b1 + 1;
-            m_ip += 2;
-            break;
-        }
-        case 4:
-        case 5: {
-            need<kRoomy>(3);
-            const unsigned b1 = m_in[m_ip + 1];
-            const unsigned b2 = m_in[m_ip + 2];
-            plain = b1 >> 6;
-            copy = (b0 & 0x3F) + 4;
-            distance = ((b1 & 0x3F) << 8) + b2 + 1;
-            m_ip += 3;
-            break;
-        }
-        default: {
-            need<kRoomy>(4);
-            const unsigned b1 = m_in[m_ip + 1];
-            const unsigned b2 = m_in[m_ip + 2];
-            const unsigned b3 = m_in[m_ip + 3];
-            plain = b0 & 0x03;
-            copy = ((b0 & 0x0C) << 6) + b3 + 5;
-            distance = ((b0 & 0x10) << 12) + (b1 << 8) + b2 + 1;
-            m_ip += 4;
-            break;
-        }
-        }
-        literals<kRoomy>(plain, kSlack);
-        backCopy<kRoomy>(copy, distance);
+        literals<kRoomy>(command.plain, kSlack);
+        backCopy<kRoomy>(command.copy, command.distance);
         return false;
     }
 

@@ -55,10 +55,10 @@ bool firstBody(const PackageFile& package, const Filter& filter, std::string& bo
     return true;
 }
 
-std::string expandedBody(const PackageResource& resource)
+std::string storedBody(const PackageResource& resource)
 {
-    const ResourceData stored = resource.Data;  // a handle: the bytes are read into this copy
-    return gfstrDecompressFile(stored);
+    const ResourceData stored = resource.Data;  // a handle: the bytes are read into this copy, not kept in the list
+    return stored.bytes();
 }
 
 bool exportPackagePreview(const PackageFile& package, const std::string& ddsPath, const std::string& bmpPath)
@@ -70,7 +70,7 @@ bool exportPackagePreview(const PackageFile& package, const std::string& ddsPath
     gflngGetPackageFilesOfType(package, textures, {types().texture});
     glngErrLocation = location;
     return core::resources::exportTexturePreview(
-        textures.size(), [&textures](std::size_t k) { return expandedBody(textures[k]); }, ddsPath, bmpPath);
+        textures.size(), [&textures](std::size_t k) { return storedBody(textures[k]); }, ddsPath, bmpPath);
 }
 
 bool readSearchedIndex(const std::string& path, std::vector<IndexEntry>& index,

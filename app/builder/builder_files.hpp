@@ -40,12 +40,12 @@ void writeWholeFile(const std::string& path, const std::string& bytes);
 /// Uncompressed body of the first resource of package matching filter, or
 /// nothing; count gets the number of matches.
 bool firstBody(const PackageFile& package, const Filter& filter, std::string& body, int* count = nullptr);
-/// The uncompressed body of a resource, read and expanded now; the stored
-/// bytes are not kept in resource, so a list of matches stays small.
-std::string expandedBody(const PackageResource& resource);
+/// The bytes of a resource as stored (maybe compressed), read now; they are
+/// not kept in resource, so a list of matches stays small.
+std::string storedBody(const PackageResource& resource);
 /// Writes bmpPath, a bitmap of the package's first previewable texture (a
 /// DXT texture goes through ddsPath); false when none can be shown. Each
-/// texture is expanded only when its turn comes.
+/// texture is expanded only as far as its images are walked.
 bool exportPackagePreview(const PackageFile& package, const std::string& ddsPath, const std::string& bmpPath);
 
 /// The index of a package met in a search over the player's folders. A

@@ -37,7 +37,7 @@ core::resources::RgbaImage skinTexture(const PackageFile& skin)
     gflngGetPackageFilesOfType(skin, textures, {types().texture});
     core::resources::RgbaImage image;
     core::resources::decodeTexturePreview(
-        textures.size(), [&textures](std::size_t k) { return expandedBody(textures[k]); }, image);
+        textures.size(), [&textures](std::size_t k) { return storedBody(textures[k]); }, image);
     return image;
 }
 

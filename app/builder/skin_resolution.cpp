@@ -12,6 +12,7 @@
 #include "core/resources/property_set.hpp"
 #include "core/resources/scenegraph.hpp"
 #include "core/resources/texture.hpp"
+#include "core/resources/texture_stream.hpp"
 #include "platform/error_trap.hpp"
 #include "platform/game_folders.hpp"
 #include "platform/message_service.hpp"
@@ -200,15 +201,12 @@ void SkinResolver::resolve(const std::string& path)
     for (const char* name : {"TextureTemp.Gladewick", "TextureData.Gladewick", "BumpTemp.Gladewick",
                              "BumpData.Gladewick"})
         gsKillFile(tempFile(name));
-    // Every texture is visited, so the last one of each kind is shown; each
-    // is expanded in its turn and dropped after it.
+    // Every texture is visited, so the last one of each kind is shown.
     for (const PackageResource& textureResource : textures) {
         glngErrLocation = 11000;
-        const std::string textureBody = expandedBody(textureResource);
-        RcolHeader header;
-        gsReadRCOLHeader(textureBody, header);
-        TextureBlock texture;
-        gsReadRCOLTXTR(header.Blocks, texture);
+        // Only the name and format are shown, so only the fields before the
+        // images are expanded.
+        const TextureBlock texture = core::resources::readTextureHead(storedBody(textureResource));
         glngErrLocation = 11200;
         if (texture.Format == 5 || texture.Format == 1)
             m_boxes.txtTextureFile = texture.ResourceName;

@@ -11,12 +11,10 @@ namespace app::diagnostics {
 RecordLookup readReplacementRecord(const PackageFile& package)
 {
     RecordLookup lookup;
-    int count = 0;
-    std::string body;
-    const bool found = app::builder::firstBody(package, {app::builder::types().record}, body, &count);
-    lookup.count = count;
-    if (found && count == 1)
-        gsReadVERS(body, lookup.record);
+    std::vector<PackageResource> found;
+    lookup.count = gflngGetPackageFilesOfType(package, found, {app::builder::types().record});
+    if (lookup.count == 1 && !found.empty())
+        readStoredRecord(app::builder::storedBody(found.front()), lookup.record);
     return lookup;
 }
 

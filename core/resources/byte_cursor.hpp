@@ -36,6 +36,8 @@ public:
         skip(2);
         return static_cast<std::int16_t>(value);
     }
+    /// The next byte without moving on.
+    unsigned char peek() const noexcept { return byteAt(m_pos); }
     unsigned char byte()
     {
         const unsigned char value = byteAt(m_pos);

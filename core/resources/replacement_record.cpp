@@ -1,10 +1,12 @@
 #include "core/resources/replacement_record.hpp"
 
 #include "core/package/binary_support.hpp"
+#include "core/package/decompress_file.hpp"
 #include "core/package/identifiers.hpp"
 #include "core/resources/byte_cursor.hpp"
 #include "core/resources/property_values.hpp"
 #include "platform/error_trap.hpp"
+#include "platform/resource_stream.hpp"
 
 namespace {
 constexpr const char* kModule = "modSimsPackage";
@@ -34,6 +36,21 @@ void gsReadVERS(const std::string& data, ReplacementRecord& record)
             record.PropertyCount = static_cast<std::int32_t>(record.Entries.size());
         }
     });
+}
+
+void readStoredRecord(const std::string& stored, ReplacementRecord& record)
+{
+    constexpr std::size_t kCountEnd = 10;  // identifier, version, entry count
+    std::string head;
+    try {
+        head = platform::expandedRange(stored, 0, kCountEnd);
+    } catch (const platform::RunError&) {
+        // Damage this early is the whole expansion's to report, below.
+    }
+    if (head.size() == kCountEnd && gflngBytesToLong(head.substr(6, 4)) > kLargestEntryCount)
+        gsReadVERS(head, record);  // refuses the count as it would in the whole record
+    else
+        gsReadVERS(gfstrDecompressFile(stored), record);
 }
 
 void gsWriteVERS(const ReplacementRecord& record, std::string& bytes)

@@ -22,5 +22,9 @@ struct ReplacementRecord {
 };
 
 void gsReadVERS(const std::string& data, ReplacementRecord& record);
+/// The same from the record's resource as stored (compressed or not). The
+/// entry count comes first, so a count the record cannot hold is refused
+/// before the rest is expanded.
+void readStoredRecord(const std::string& stored, ReplacementRecord& record);
 void gsWriteVERS(const ReplacementRecord& record, std::string& bytes);
 bool gfblnIsReplacementPkg(const std::vector<IndexEntry>& index);

@@ -2,6 +2,7 @@
 
 #include "core/package/identifiers.hpp"
 #include "core/resources/byte_cursor.hpp"
+#include "core/resources/rcol_reading.hpp"
 #include "core/resources/resource_messages.hpp"
 #include "platform/error_trap.hpp"
 
@@ -10,38 +11,14 @@ using core::resources::ByteCursor;
 using core::resources::listCount;
 
 constexpr const char* kModule = "modSimsPackage";
-constexpr std::int32_t kVersionMark = -65535;  // 01 00 FF FF: links carry a resource identifier
 }
 
 void gsReadRCOLHeader(const std::string& data, RcolHeader& header)
 {
     platform::guardedVoid(kModule, "gsReadRCOLHeader", [&] {
         glngErrLocation = 1000;
-        header = RcolHeader{};
         ByteCursor in(data);
-        header.VersionMark = in.long32();
-        const bool withResourceIds = header.VersionMark == kVersionMark;
-        header.LinkCount = withResourceIds ? in.long32() : header.VersionMark;
-
-        glngErrLocation = 2000;
-        // Counts are never trusted past the data: a link or block type that
-        // would start beyond the end is not read (it would be all empty).
-        for (std::int64_t i = 0; i < header.LinkCount && !in.atEnd(); ++i) {
-            ResourceKey link;
-            link.GroupID = in.bytes(4);
-            link.InstanceID = in.bytes(4);
-            if (withResourceIds)
-                link.ResourceID = in.bytes(4);
-            link.TypeID = in.bytes(4);
-            header.Links.push_back(std::move(link));
-        }
-        header.LinkCount = listCount(header.Links);
-
-        glngErrLocation = 3000;
-        header.BlockCount = in.long32();
-        for (std::int64_t j = 0; j < header.BlockCount && !in.atEnd(); ++j)
-            header.BlockTypes.push_back(in.bytes(4));
-        header.BlockCount = listCount(header.BlockTypes);
+        core::resources::readRcolHeaderFields(in, header);
         header.Blocks = in.bytes(data.size());
     });
 }

@@ -47,15 +47,20 @@ struct PreviewImage {
     std::int32_t height = 0;
 };
 PreviewImage previewImage(const TextureBlock& texture);
+/// The width and height of the mipmap level that the chosen-th of
+/// imageCount image records shows, have bytes long.
+void previewLevelSize(const TextureBlock& texture, std::size_t imageCount, std::size_t chosen, std::uint64_t have,
+                      std::int32_t& width, std::int32_t& height);
 
 /// Writes a 24-bit bitmap of the first previewable texture among the given
-/// TXTR bodies (uncompressed) at bmpPath, using ddsPath as the DDS step for
-/// DXT formats. Returns true when the bitmap was written.
+/// TXTR resources as stored (compressed or not) at bmpPath, using ddsPath as
+/// the DDS step for DXT formats. Returns true when the bitmap was written.
 bool exportTexturePreview(const std::vector<std::string>& textureBodies, const std::string& ddsPath,
                           const std::string& bmpPath);
-/// The same over count textures whose uncompressed bodies body(k) gives on
-/// demand: each is expanded only when its turn comes, and dropped before
-/// the next, so memory follows the largest texture, not their number.
+/// The same over count textures whose stored resources body(k) gives on
+/// demand. Each is expanded only as far as its images are walked, and only
+/// the image shown is kept, so memory and time follow that image, not the
+/// number or the size of the textures passed over.
 bool exportTexturePreview(std::size_t count, const std::function<std::string(std::size_t)>& body,
                           const std::string& ddsPath, const std::string& bmpPath);
 /// The same texture as exportTexturePreview picks, decoded into image

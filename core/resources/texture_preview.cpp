@@ -2,8 +2,8 @@
 #include <cstdio>
 
 #include "core/resources/resource_writers.hpp"
-#include "core/resources/scenegraph.hpp"
 #include "core/resources/texture.hpp"
+#include "core/resources/texture_stream.hpp"
 #include "platform/dds_convert.hpp"
 
 namespace core::resources {
@@ -50,12 +50,31 @@ bool fileExists(const std::string& path)
 }
 } // namespace
 
-PreviewImage previewImage(const TextureBlock& texture)
+void previewLevelSize(const TextureBlock& texture, std::size_t imageCount, std::size_t chosen, std::uint64_t have,
+                      std::int32_t& width, std::int32_t& height)
 {
     // Image records are stored smallest mipmap first, so the last record is
-    // the full-size level. The largest inline image is exported; its level
-    // follows from its place, unless its size only fits another level (a
-    // texture written largest first).
+    // the full-size level; the chosen image's level follows from its place,
+    // unless its size only fits another level (a texture written largest
+    // first).
+    const std::size_t fromTop = imageCount - 1 - chosen;
+    int level = fromTop < kMaxLevels ? static_cast<int>(fromTop) : kMaxLevels - 1;
+    if (expectedBytes(texture.Format, levelSize(texture.Width, level), levelSize(texture.Height, level)) != have) {
+        for (int candidate = 0; candidate < kMaxLevels; ++candidate) {
+            if (expectedBytes(texture.Format, levelSize(texture.Width, candidate),
+                              levelSize(texture.Height, candidate)) == have) {
+                level = candidate;
+                break;
+            }
+        }
+    }
+    width = texture.Width > 0 ? levelSize(texture.Width, level) : texture.Width;
+    height = texture.Height > 0 ? levelSize(texture.Height, level) : texture.Height;
+}
+
+PreviewImage previewImage(const TextureBlock& texture)
+{
+    // The largest inline image is exported.
     PreviewImage result;
     std::size_t chosen = 0;
     for (std::size_t i = 0; i < texture.Images.size(); ++i) {
@@ -66,22 +85,9 @@ PreviewImage previewImage(const TextureBlock& texture)
             chosen = i;
         }
     }
-    if (!result.image)
-        return result;
-    const std::size_t fromTop = texture.Images.size() - 1 - chosen;
-    int level = fromTop < kMaxLevels ? static_cast<int>(fromTop) : kMaxLevels - 1;
-    const std::uint64_t have = result.image->Data.size();
-    if (expectedBytes(texture.Format, levelSize(texture.Width, level), levelSize(texture.Height, level)) != have) {
-        for (int candidate = 0; candidate < kMaxLevels; ++candidate) {
-            if (expectedBytes(texture.Format, levelSize(texture.Width, candidate),
-                              levelSize(texture.Height, candidate)) == have) {
-                level = candidate;
-                break;
-            }
-        }
-    }
-    result.width = texture.Width > 0 ? levelSize(texture.Width, level) : texture.Width;
-    result.height = texture.Height > 0 ? levelSize(texture.Height, level) : texture.Height;
+    if (result.image)
+        previewLevelSize(texture, texture.Images.size(), chosen, result.image->Data.size(), result.width,
+                         result.height);
     return result;
 }
 
@@ -102,18 +108,18 @@ struct PickedImage {
     std::string data;
 };
 
-bool pickImage(const std::string& body, PickedImage& picked)
+bool pickImage(const std::string& stored, PickedImage& picked)
 {
-    RcolHeader header;
-    gsReadRCOLHeader(body, header);
-    TextureBlock texture;
-    gsReadRCOLTXTR(header.Blocks, texture);
-    const PreviewImage preview = previewImage(texture);
-    const std::uint64_t needed = expectedBytes(texture.Format, preview.width, preview.height);
-    if (!preview.image || needed == 0 || preview.image->Data.size() < needed)
+    PreviewImagePlace place;
+    if (!findPreviewImage(stored, place))
         return false;
-    picked = {texture.Format, preview.width, preview.height,
-              preview.image->Data.substr(0, static_cast<std::size_t>(needed))};
+    const std::uint64_t needed = expectedBytes(place.format, place.width, place.height);
+    if (needed == 0 || place.length < needed)
+        return false;
+    std::string data = textureBytes(stored, place.offset, static_cast<std::size_t>(needed));
+    if (data.size() != needed)
+        return false;
+    picked = {place.format, place.width, place.height, std::move(data)};
     return true;
 }
 

@@ -10,6 +10,16 @@
 
 #include "tests/support/temp_dir.hpp"
 
+// An address-space limit (ulimit -v) stands for a machine's memory only
+// without the address sanitizer, which reserves more than any limit leaves.
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__has_feature)
+#define GLADEWICK_MEMORY_LIMITS_WORK 1
+#elif defined(__has_feature)
+#if !__has_feature(address_sanitizer)
+#define GLADEWICK_MEMORY_LIMITS_WORK 1
+#endif
+#endif
+
 namespace test_support {
 
 struct CliRun {

@@ -100,14 +100,6 @@ TEST_F(HostileFilesCliTest, AFailingPreviewLeavesTheOutputFileAlone)
     }
 }
 
-#if !defined(__SANITIZE_ADDRESS__) && !defined(__has_feature)
-#define GLADEWICK_MEMORY_LIMITS_WORK 1
-#elif defined(__has_feature)
-#if !__has_feature(address_sanitizer)
-#define GLADEWICK_MEMORY_LIMITS_WORK 1
-#endif
-#endif
-
 TEST_F(HostileFilesCliTest, OutOfMemoryIsReportedAsErrorSeven)
 {
 #ifndef GLADEWICK_MEMORY_LIMITS_WORK

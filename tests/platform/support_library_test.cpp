@@ -7,14 +7,45 @@
 #include "core/package/binary_support.hpp"
 #include "core/package/refpack_compressor.hpp"
 #include "platform/error_trap.hpp"
+#include "platform/resource_stream.hpp"
 #include "platform/support_library.hpp"
 
 namespace {
 using core::package::compressResource;
 
+/// The whole expansion read through the stream in uneven pieces, every
+/// third one skipped and filled in from a second stream.
+std::string streamed(const std::string& stored)
+{
+    platform::ResourceStream stream(stored), second(stored);
+    std::string out;
+    for (std::size_t piece = 1; !stream.atEnd(); piece = piece * 7 % 1031 + 1) {
+        if (piece % 3 == 0) {
+            const std::uint64_t skipped = stream.skip(piece);
+            second.skip(out.size() - second.position());
+            second.read(static_cast<std::size_t>(skipped), out);
+        } else {
+            stream.read(piece, out);
+        }
+    }
+    EXPECT_EQ(out.size(), stream.size());
+    return out;
+}
+
+/// Both decoders: the whole expansion, checked against the streamed one.
 std::string decompress(const std::string& stored)
 {
-    return Decompress(stored, static_cast<std::int32_t>(stored.size()));
+    std::string whole;
+    try {
+        whole = Decompress(stored, static_cast<std::int32_t>(stored.size()));
+    } catch (const platform::RunError&) {
+        if (stored.size() >= 6 && stored.compare(4, 2, "\x10\xFB") == 0) {  // otherwise a stream passes it through
+            EXPECT_THROW(streamed(stored), platform::RunError);
+        }
+        throw;
+    }
+    EXPECT_EQ(streamed(stored), whole);
+    return whole;
 }
 
 /// A stored resource around a hand-written command stream.
@@ -68,6 +99,8 @@ TEST(RefPack, roundTripsAndStoresItsOwnSize)
     const std::string phrase = "the maid and the police officer ";
     std::string farRepeat = randomBytes(20000, 1);
     farRepeat += farRepeat;  // matches 20000 bytes back: only the 4-byte command reaches
+    const std::string reach = randomBytes(131072, 3);
+    const std::string farthest = randomBytes(20000, 4) + reach + reach;  // the farthest reach, across a streamed window's end
     const std::vector<Case> cases = {
         {"empty", "", false},
         {"three bytes", "abc", false},
@@ -75,6 +108,7 @@ TEST(RefPack, roundTripsAndStoresItsOwnSize)
         {"phrase repeats", [&] { std::string s; for (int i = 0; i < 200; ++i) s += phrase; return s; }(), true},
         {"incompressible", randomBytes(3000, 7), false},
         {"far repeat", farRepeat, true},
+        {"farthest repeat", farthest, false},
         {"vertex arrays", vertexArrays(4096), true},
     };
     for (const Case& c : cases) {
@@ -150,10 +184,42 @@ TEST(RefPack, everyTruncationOfAValidStreamIsRefused)
     const std::string stored = compressResource(raw);
     for (std::size_t cut = 0; cut < stored.size(); ++cut) {
         const std::string part = stored.substr(0, cut);
-        EXPECT_THROW(Decompress(part, static_cast<std::int32_t>(part.size())), platform::RunError) << cut;
+        EXPECT_THROW(decompress(part), platform::RunError) << cut;
     }
     // The length argument bounds the read even when the buffer is longer.
     EXPECT_THROW(Decompress(stored, static_cast<std::int32_t>(stored.size() - 1)), platform::RunError);
+}
+
+TEST(RefPack, aStreamReadsPastSixteenMegabytesInItsWindowAlone)
+{
+    // 16 MB of one byte repeated, stored in about 65 KB, with a tail.
+    std::string commands = "\xE0" "head";
+    const std::size_t size = 0xFFFFF0;
+    for (std::size_t left = size - 8; left > 0;) {
+        const std::size_t n = std::min<std::size_t>(left, 1028);
+        const std::size_t extra = n - 5;
+        commands += static_cast<char>(0xC0 | (extra >> 8) << 2);
+        commands += std::string(2, '\0');
+        commands += static_cast<char>(extra & 0xFF);
+        left -= n;
+    }
+    commands += "\xE0" "tail" "\xFC";
+    // Each command copies 1028 bytes except the last, so the sizes add up.
+    const std::string stored = storedStream(static_cast<std::uint32_t>(size), commands);
+    platform::ResourceStream stream(stored);
+    std::string out;
+    EXPECT_EQ(stream.read(4, out), 4u);
+    EXPECT_EQ(stream.skip(size - 8), size - 8);
+    EXPECT_EQ(stream.read(100, out), 4u);
+    EXPECT_EQ(out, "headtail");
+    EXPECT_TRUE(stream.atEnd());
+
+    // Uncompressed data passes through.
+    platform::ResourceStream plain("plain bytes");
+    out.clear();
+    plain.skip(6);
+    plain.read(50, out);
+    EXPECT_EQ(out, "bytes");
 }
 
 TEST(SupportLibrary, rawToBmpKeepsBlueGreenRedInPixelOrder)

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/builder/builder_files.hpp"
+#include "core/package/decompress_file.hpp"
 #include "core/resources/geometry_data.hpp"
 
 namespace geometry_test {
@@ -60,7 +61,7 @@ inline GeometryData quadWithShadow(std::uint32_t version)
 /// The uncompressed body of a package resource.
 inline std::string bodyOf(const PackageResource& resource)
 {
-    return app::builder::expandedBody(resource);
+    return gfstrDecompressFile(app::builder::storedBody(resource));
 }
 
 } // namespace geometry_test

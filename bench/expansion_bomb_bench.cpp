@@ -1,0 +1,154 @@
+// What packages that expand far beyond their size cost the console: a skin
+// with 100 or 200 textures of nearly 16 MB each that no preview can use
+// (about 65 KB each on disk), before the skin's own texture, through
+// preview, resolution, build and view. Each command runs as a process of its
+// own, so its peak memory is its own. Also the preview of a texture 65,536
+// pixels wide (32 MB stored, a 192 MB bitmap). GLADEWICK_BENCH_KEEP keeps the
+// generated files for runs by hand.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "cli_process.hpp"
+#include "core/package/identifiers.hpp"
+#include "core/package/package.hpp"
+#include "core/resources/resource_writers.hpp"
+#include "demo/demo_environment.hpp"
+#include "demo/expansion_bombs.hpp"
+#include "package_writer.hpp"
+#include "platform/error_trap.hpp"
+
+namespace {
+
+struct Fixture {
+    std::string root;
+    demo::DemoEnvironment game;
+
+    Fixture()
+    {
+        char pattern[] = "/tmp/gladewick-bombbench-XXXXXX";
+        root = ::mkdtemp(pattern);
+        platform::setErrorTrapHandler([] {
+            std::fprintf(stderr, "unexpected failure: %s %s\n", gstrErrDescription.c_str(), gstrErrData.c_str());
+            std::abort();
+        });
+        game = demo::writeDemoEnvironment(root + "/game");
+        // A replacement's view shows its skin's texture, so the replacements
+        // viewed are built from the skins with large textures.
+        for (int count : {100, 200}) {
+            demo::writeWithLargeTextures(game.skin("female-maid")->path, skinWith(count), count);
+            bench::runProcess(GLADEWICK_CLI_PATH,
+                              {"build", "--npc", "0", "--skin", skinWith(count), "--name", "View" + std::to_string(count)},
+                              environment());
+        }
+        writeWideTexture();
+    }
+    ~Fixture()
+    {
+        if (std::getenv("GLADEWICK_BENCH_KEEP"))
+            std::fprintf(stderr, "generated files kept in %s\n", root.c_str());
+        else
+            std::filesystem::remove_all(root);
+    }
+    /// A package of one uncompressed DXT1 texture 65,536 pixels wide and
+    /// 1,024 high: 32 MB stored, a 192 MB bitmap previewed.
+    std::string wideTexture() const { return root + "/wide.package"; }
+    void writeWideTexture() const
+    {
+        bench::Random random{0x5EED};
+        const std::string image = random.body(std::size_t{65536} / 4 * (1024 / 4) * 8);
+        PackageFile package;
+        gsCreateDefaultPackageHeader(package.Header);
+        PackageResource texture{gfstr4HexToSimsID("1C4A276C"), gfstr4HexToSimsID("1C0532FA"),
+                                gfstr4HexToSimsID("00000001"), gfstr4HexToSimsID("00000000"),
+                                core::resources::writeTextureResource("wide", 65536, 1024, core::resources::kTextureDxt1,
+                                                                      1, {{{0, image, {}}}}),
+                                0};
+        texture.Size = static_cast<std::int32_t>(texture.Data.size());
+        package.Resources.push_back(std::move(texture));
+        gsSavePackageFileNoCompB(wideTexture(), package);
+    }
+    std::vector<std::string> environment() const
+    {
+        return {"WINEPREFIX=" + game.prefix, "XDG_DATA_HOME=" + root + "/program", "XDG_CACHE_HOME=" + root + "/cache",
+                "HOME=" + root, "PATH=/usr/bin:/bin"};
+    }
+    std::string replacementWith(int count) const
+    {
+        return root + "/program/gladewick/storage/female_maid/View" + std::to_string(count) + ".package";
+    }
+    std::string skinWith(int count) const
+    {
+        return game.downloadsPath + "/LargeTextures" + std::to_string(count) + ".package";
+    }
+};
+
+Fixture& fixture()
+{
+    static Fixture f;
+    return f;
+}
+
+void timeCli(benchmark::State& state, const std::vector<std::string>& args, const std::string& package)
+{
+    bench::timeProcess(state, GLADEWICK_CLI_PATH, args, fixture().environment());
+    state.counters["file_mb"] = static_cast<double>(std::filesystem::file_size(package)) / (1 << 20);
+}
+
+/// A command on the skin (SKIN) or the replacement (REPLACEMENT) with
+/// state.range(0) large textures.
+void timeOnLargeTextures(benchmark::State& state, std::vector<std::string> args)
+{
+    const int count = static_cast<int>(state.range(0));
+    std::string package;
+    for (std::string& arg : args) {
+        if (arg == "SKIN")
+            package = arg = fixture().skinWith(count);
+        else if (arg == "REPLACEMENT")
+            package = arg = fixture().replacementWith(count);
+    }
+    timeCli(state, args, package);
+}
+
+void BM_PreviewSkinWithLargeTextures(benchmark::State& state)
+{
+    timeOnLargeTextures(state, {"preview", "SKIN", "-o", fixture().root + "/p.bmp"});
+}
+BENCHMARK(BM_PreviewSkinWithLargeTextures)->Arg(100)->Arg(200)->ArgNames({"textures"})->Iterations(3)
+    ->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_ViewSkinWithLargeTextures(benchmark::State& state)
+{
+    timeOnLargeTextures(state, {"view", "REPLACEMENT", "-o", fixture().root + "/v.bmp"});
+}
+BENCHMARK(BM_ViewSkinWithLargeTextures)->Arg(100)->Arg(200)->ArgNames({"textures"})->Iterations(3)
+    ->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_ResolveSkinWithLargeTextures(benchmark::State& state)
+{
+    timeOnLargeTextures(state, {"resolve", "--skin", "SKIN"});
+}
+BENCHMARK(BM_ResolveSkinWithLargeTextures)->Arg(100)->Arg(200)->ArgNames({"textures"})->Iterations(3)
+    ->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_BuildSkinWithLargeTextures(benchmark::State& state)
+{
+    timeOnLargeTextures(state, {"build", "--npc", "Female Maid", "--skin", "SKIN", "--name", "Large"});
+}
+BENCHMARK(BM_BuildSkinWithLargeTextures)->Arg(100)->Arg(200)->ArgNames({"textures"})->Iterations(3)
+    ->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_PreviewWideTexture(benchmark::State& state)
+{
+    timeCli(state, {"preview", fixture().wideTexture(), "-o", fixture().root + "/wide.bmp"}, fixture().wideTexture());
+}
+BENCHMARK(BM_PreviewWideTexture)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
