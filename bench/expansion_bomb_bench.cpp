@@ -3,7 +3,8 @@
 // (about 65 KB each on disk), before the skin's own texture, through
 // preview, resolution, build and view. Each command runs as a process of its
 // own, so its peak memory is its own. Also the preview of a texture 65,536
-// pixels wide (32 MB stored, a 192 MB bitmap). GLADEWICK_BENCH_KEEP keeps the
+// pixels wide (32 MB stored, a 192 MB bitmap), and inspect --decode of a
+// reference list of a million references. GLADEWICK_BENCH_KEEP keeps the
 // generated files for runs by hand.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "cli_process.hpp"
+#include "core/package/binary_support.hpp"
 #include "core/package/identifiers.hpp"
 #include "core/package/package.hpp"
 #include "core/resources/resource_writers.hpp"
@@ -47,6 +49,7 @@ struct Fixture {
                               environment());
         }
         writeWideTexture();
+        writeLongReferenceList();
     }
     ~Fixture()
     {
@@ -81,6 +84,24 @@ struct Fixture {
     std::string replacementWith(int count) const
     {
         return root + "/program/gladewick/storage/female_maid/View" + std::to_string(count) + ".package";
+    }
+    /// A package of one reference list (type AC506764) of 1,048,575 empty
+    /// references: 16 MB expanded from about 65 KB.
+    std::string referenceList() const { return root + "/references.package"; }
+    void writeLongReferenceList() const
+    {
+        constexpr std::int32_t kReferences = 0xFFFFFF / 16 - 1;
+        std::string head = core::resources::writeReferenceList({}, 2);
+        head.replace(8, 4, gfstrLongToBytes(kReferences));
+        head += '\0';
+        PackageResource list{gfstr4HexToSimsID("AC506764"), gfstr4HexToSimsID("1C0532FA"),
+                             gfstr4HexToSimsID("00000001"), gfstr4HexToSimsID("00000000"),
+                             demo::expansionBomb(head, 12 + std::size_t{kReferences} * 16), 0};
+        list.Size = static_cast<std::int32_t>(list.Data.size());
+        PackageFile package;
+        gsCreateDefaultPackageHeader(package.Header);
+        package.Resources.push_back(std::move(list));
+        gsSavePackageFileNoCompB(referenceList(), package);
     }
     std::string skinWith(int count) const
     {
@@ -148,6 +169,12 @@ void BM_PreviewWideTexture(benchmark::State& state)
     timeCli(state, {"preview", fixture().wideTexture(), "-o", fixture().root + "/wide.bmp"}, fixture().wideTexture());
 }
 BENCHMARK(BM_PreviewWideTexture)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_InspectLongReferenceList(benchmark::State& state)
+{
+    timeCli(state, {"inspect", fixture().referenceList(), "--verify", "--decode", "--json"}, fixture().referenceList());
+}
+BENCHMARK(BM_InspectLongReferenceList)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -39,7 +39,13 @@ struct Fixture {
         bench::writeDownloadsTree(downloads, "download", 0, kFolders, kFilesPerFolder);
         app::skin_index::setIndexFile(indexFile);
     }
-    ~Fixture() { std::filesystem::remove_all(root); }
+    ~Fixture()
+    {
+        if (std::getenv("GLADEWICK_BENCH_KEEP"))
+            std::fprintf(stderr, "generated files kept in %s\n", root.c_str());
+        else
+            std::filesystem::remove_all(root);
+    }
     void dropIndex() const
     {
         for (const char* suffix : {"", "-wal", "-shm"})

@@ -50,6 +50,7 @@ int runSkins(const Arguments& args)
     app::skin_index::SkinIndex index;
     const app::skin_index::RefreshResult refreshed = index.refresh(gstrDataPath);
     nlohmann::json list = nlohmann::json::array();
+    std::string lines;
     for (const SkinRecord& skin : index.skins(gstrDataPath, find)) {
         const std::string reason = npc ? app::builder::fitProblem(skin.traits, npcCode) : std::string();
         if (npc && !reason.empty() && !options.has("--all"))
@@ -67,13 +68,15 @@ int runSkins(const Arguments& args)
             list.push_back(std::move(item));
             continue;
         }
-        std::cout << skin.path << ": " << detail(skin.traits.outfit, app::builder::outfitText) << ", "
-                  << detail(skin.traits.age, app::builder::ageText) << ", "
-                  << detail(skin.traits.gender, app::builder::genderText);
+        // Thousands of lines: gathered, then written at once.
+        lines += skin.path + ": " + detail(skin.traits.outfit, app::builder::outfitText) + ", " +
+                 detail(skin.traits.age, app::builder::ageText) + ", " +
+                 detail(skin.traits.gender, app::builder::genderText);
         if (npc)
-            std::cout << (reason.empty() ? std::string(": fits") : ": does not fit (" + reason + ")");
-        std::cout << '\n';
+            lines += reason.empty() ? std::string(": fits") : ": does not fit (" + reason + ")";
+        lines += '\n';
     }
+    std::cout << lines;
     // The JSON list is the whole of standard output; damaged packages are
     // then named on standard error.
     std::ostream& damagedOut = options.has("--json") ? std::cerr : std::cout;

@@ -4,9 +4,13 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <condition_variable>
 #include <cstring>
 #include <deque>
+#include <mutex>
 #include <set>
+#include <thread>
 #include <utility>
 
 #include "app/builder/builder_files.hpp"
@@ -40,14 +44,37 @@ struct Folder {
     dev_t device = 0;
 };
 
-/// The folders a walk has been to, by device and inode, so a link back up
-/// the tree (a loop) is walked once.
-using Visits = std::set<std::pair<dev_t, ino_t>>;
+/// A subfolder met in a folder, before the walk knows whether it was there.
+struct Subfolder {
+    Folder folder;
+    ino_t inode = 0;
+};
 
-/// The packages and subfolders of one folder, read through its descriptor:
-/// one stat for each package, none for a plain subfolder.
-void walkFolder(const Folder& folder, Visits& visits, std::deque<Folder>& folders, std::vector<FoundPackage>& found)
+/// Mixes 64 bits (the finaliser of splitmix64): every input bit reaches
+/// every output bit.
+std::uint64_t mix(std::uint64_t x)
 {
+    x += 0x9E3779B97F4A7C15ull;
+    x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
+    x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
+    return x ^ (x >> 31);
+}
+
+/// One package's part of its folder's digest. Parts are added, so the
+/// digest does not depend on the order the folder lists its entries in.
+std::uint64_t digestPart(const char* name, std::int64_t size, std::int64_t modified)
+{
+    std::uint64_t hash = 0xCBF29CE484222325ull;  // FNV-1a
+    for (const char* c = name; *c; ++c)
+        hash = (hash ^ static_cast<unsigned char>(*c)) * 0x100000001B3ull;
+    return mix(hash ^ mix(static_cast<std::uint64_t>(size) ^ mix(static_cast<std::uint64_t>(modified))));
+}
+
+/// The packages of one folder, read through its descriptor (one stat for
+/// each package, none for a plain subfolder), and the subfolders it names.
+void walkFolder(const Folder& folder, FoundFolder& found, std::vector<Subfolder>& subfolders)
+{
+    found.path = folder.path;
     DIR* dir = ::opendir(folder.native.c_str());
     if (!dir)
         return;
@@ -60,8 +87,7 @@ void walkFolder(const Folder& folder, Visits& visits, std::deque<Folder>& folder
         if (entry->d_type == DT_DIR) {
             // A plain folder is known by its inode without a stat; only
             // links (and file systems that do not tell) are looked at.
-            if (visits.insert({folder.device, entry->d_ino}).second)
-                folders.push_back({folder.path + "/" + name, folder.native + "/" + name, folder.device});
+            subfolders.push_back({{folder.path + "/" + name, folder.native + "/" + name, folder.device}, entry->d_ino});
             continue;
         }
         const bool maybeFolder = entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN;
@@ -71,38 +97,89 @@ void walkFolder(const Folder& folder, Visits& visits, std::deque<Folder>& folder
         if (::fstatat(fd, name, &info, 0) != 0)  // follows links, as opening does
             continue;
         if (S_ISDIR(info.st_mode)) {
-            if (visits.insert({info.st_dev, info.st_ino}).second)
-                folders.push_back({folder.path + "/" + name, folder.native + "/" + name, info.st_dev});
+            subfolders.push_back({{folder.path + "/" + name, folder.native + "/" + name, info.st_dev}, info.st_ino});
         } else if (S_ISREG(info.st_mode) && package) {
-            found.push_back({folder.path + "/" + name, static_cast<std::int64_t>(info.st_size),
-                             static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec});
+            const std::int64_t modified =
+                static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+            found.packages.push_back({folder.path + "/" + name, static_cast<std::int64_t>(info.st_size), modified});
+            found.digest += digestPart(name, found.packages.back().size, modified);
         }
     }
     ::closedir(dir);
 }
 
+/// The folders still to walk, shared by the walking threads. Each folder
+/// is walked once however links lead back to it: folders are known by
+/// device and inode.
+class WalkQueue {
+public:
+    /// Adds folder unless it was met before.
+    void add(const Folder& folder, ino_t inode)
+    {
+        if (m_visits.insert({folder.device, inode}).second)
+            m_pending.push_back(folder);
+    }
+
+    /// Walks folders until none is left and no thread may find more.
+    void work()
+    {
+        std::unique_lock lock(m_mutex);
+        for (;;) {
+            m_changed.wait(lock, [this] { return !m_pending.empty() || m_busy == 0; });
+            if (m_pending.empty())
+                return;
+            const Folder folder = std::move(m_pending.front());
+            m_pending.pop_front();
+            ++m_busy;
+            lock.unlock();
+            FoundFolder found;
+            std::vector<Subfolder> subfolders;
+            walkFolder(folder, found, subfolders);
+            lock.lock();
+            for (const Subfolder& subfolder : subfolders)
+                add(subfolder.folder, subfolder.inode);
+            m_found.push_back(std::move(found));
+            --m_busy;
+            m_changed.notify_all();
+        }
+    }
+
+    std::vector<FoundFolder> takeFound() { return std::move(m_found); }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::deque<Folder> m_pending;
+    std::set<std::pair<dev_t, ino_t>> m_visits;
+    int m_busy = 0;
+    std::vector<FoundFolder> m_found;
+};
+
 } // namespace
 
-std::vector<FoundPackage> packagesBelow(const std::string& dataPath)
+std::vector<FoundFolder> foldersBelow(const std::string& dataPath)
 {
-    std::vector<FoundPackage> found;
     const std::string dataNative = platform::resolvePath(dataPath);
     if (dataNative.empty())
-        return found;
-    Visits visits;
-    std::deque<Folder> folders;
+        return {};
+    WalkQueue queue;
     for (const char* top : {"Downloads", "SavedSims"}) {
         const std::string native = platform::resolveChild(dataNative, top);
         struct stat info {};
-        if (!native.empty() && ::stat(native.c_str(), &info) == 0 && S_ISDIR(info.st_mode) &&
-            visits.insert({info.st_dev, info.st_ino}).second)
-            folders.push_back({native.substr(dataNative.size() + 1), native, info.st_dev});
+        if (!native.empty() && ::stat(native.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
+            queue.add({native.substr(dataNative.size() + 1), native, info.st_dev}, info.st_ino);
     }
-    while (!folders.empty()) {
-        const Folder folder = std::move(folders.front());
-        folders.pop_front();
-        walkFolder(folder, visits, folders, found);
-    }
+    // Most of a walk is one stat per package, each waiting on the kernel;
+    // a few threads keep every core busy with them.
+    const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 2u, 4u);
+    std::vector<std::thread> helpers;
+    for (unsigned k = 1; k < threads; ++k)
+        helpers.emplace_back([&queue] { queue.work(); });
+    queue.work();
+    for (std::thread& helper : helpers)
+        helper.join();
+    std::vector<FoundFolder> found = queue.takeFound();
+    std::sort(found.begin(), found.end(), [](const FoundFolder& a, const FoundFolder& b) { return a.path < b.path; });
     return found;
 }
 

@@ -17,11 +17,21 @@ struct FoundPackage {
     std::int64_t modified = 0;  // nanoseconds since the epoch
 };
 
-/// Every plain, non-hidden *.package (name matched ignoring case) below
-/// dataPath's Downloads and SavedSims, each folder walked once however links
-/// lead back to it. Folders that cannot be read are passed by. A package
+/// A folder below Downloads or SavedSims and the packages in it.
+struct FoundFolder {
+    std::string path;  // relative to the data folder, "/" separators
+    /// Of the packages' names, sizes and times, whatever order the folder
+    /// lists them in: the same digest, the same packages.
+    std::uint64_t digest = 0;
+    std::vector<FoundPackage> packages;
+};
+
+/// Every folder below dataPath's Downloads and SavedSims (the two
+/// included), ordered by path, with its plain, non-hidden *.package files
+/// (name matched ignoring case). Each folder is walked once however links
+/// lead back to it; folders that cannot be read have no packages. A package
 /// is opened as platform::resolvePath(dataPath) + "/" + its path.
-std::vector<FoundPackage> packagesBelow(const std::string& dataPath);
+std::vector<FoundFolder> foldersBelow(const std::string& dataPath);
 
 enum class PackageKind : std::int64_t { Other = 0, Skin = 1, Damaged = 2 };
 

@@ -19,16 +19,24 @@ namespace {
 // Marks the file as this program's index ("Glwk"); the layout number goes
 // up whenever the tables change, and an index of another layout is rebuilt.
 constexpr const char* kApplicationId = "1198290795";
-constexpr const char* kLayoutVersion = "1";
+constexpr const char* kLayoutVersion = "2";
 // Another program writing the index holds its lock for one short
 // transaction; this is ample, and still ends should it never let go.
 constexpr int kBusyMilliseconds = 15000;
 
+// A folder's digest sums up its packages' names, sizes and times, so a
+// refresh with nothing changed compares one row per folder, not per package.
 constexpr const char* kSchema = R"(
 CREATE TABLE IF NOT EXISTS roots(id INTEGER PRIMARY KEY, path TEXT NOT NULL UNIQUE);
+CREATE TABLE IF NOT EXISTS folders(
+  root INTEGER NOT NULL REFERENCES roots(id),
+  path TEXT NOT NULL,
+  digest INTEGER NOT NULL,
+  PRIMARY KEY(root, path));
 CREATE TABLE IF NOT EXISTS files(
   root INTEGER NOT NULL REFERENCES roots(id),
   path TEXT NOT NULL,
+  folder TEXT NOT NULL,
   file TEXT NOT NULL,
   size INTEGER NOT NULL,
   modified INTEGER NOT NULL,
@@ -38,7 +46,8 @@ CREATE TABLE IF NOT EXISTS files(
   error TEXT NOT NULL,
   thumbnail BLOB,
   PRIMARY KEY(root, path));
-CREATE INDEX IF NOT EXISTS files_kind ON files(root, kind);
+CREATE INDEX IF NOT EXISTS files_skins ON files(root, kind, path COLLATE NOCASE);
+CREATE INDEX IF NOT EXISTS files_folder ON files(root, folder);
 )";
 
 std::string& indexFileOverride()
@@ -134,7 +143,7 @@ void SkinIndex::prepareSchema()
     // file is emptied.
     if (m_db->scalar("PRAGMA application_id") != kApplicationId ||
         m_db->scalar("PRAGMA user_version") != kLayoutVersion) {
-        for (const char* table : {"files", "roots"})
+        for (const char* table : {"files", "folders", "roots"})
             m_db->exec(std::string("DROP TABLE IF EXISTS ") + table);
         m_db->exec(kSchema);
         m_db->exec(std::string("PRAGMA application_id=") + kApplicationId);
@@ -168,93 +177,138 @@ auto SkinIndex::repairing(F&& work) -> decltype(work())
     return work();
 }
 
+std::int64_t SkinIndex::rootId(const std::string& dataPath)
+{
+    // Looked up first: an insert would take the write lock on every use.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        Statement find(m_db->handle(), "SELECT id FROM roots WHERE path=?");
+        find.bind(1, dataPath);
+        if (find.step())
+            return find.integer(0);
+        find.reset();
+        Statement insert(m_db->handle(), "INSERT OR IGNORE INTO roots(path) VALUES(?)");
+        insert.bind(1, dataPath).run();
+    }
+    return 0;
+}
+
 RefreshResult SkinIndex::refresh(const std::string& dataPath)
 {
     return repairing([&] {
         RefreshResult result;
-        struct Known {
-            std::int64_t size, modified, kind;
-            std::string error;
-        };
-        std::unordered_map<std::string, Known> known;
-        std::int64_t root = 0;
+        const std::int64_t root = rootId(dataPath);
+        std::unordered_map<std::string, std::uint64_t> digests;  // of the folders as the index last saw them
         {
-            Statement insertRoot(m_db->handle(), "INSERT OR IGNORE INTO roots(path) VALUES(?)");
-            insertRoot.bind(1, dataPath).run();
-            Statement findRoot(m_db->handle(), "SELECT id FROM roots WHERE path=?");
-            findRoot.bind(1, dataPath);
-            if (findRoot.step())
-                root = findRoot.integer(0);
-            findRoot.reset();
-            Statement count(m_db->handle(), "SELECT count(*) FROM files WHERE root=?");
-            count.bind(1, root);
-            if (count.step())
-                known.reserve(static_cast<std::size_t>(count.integer(0)));
-            count.reset();
-            Statement rows(m_db->handle(), "SELECT path, size, modified, kind, error FROM files WHERE root=?");
+            Statement rows(m_db->handle(), "SELECT path, digest FROM folders WHERE root=?");
             rows.bind(1, root);
             while (rows.step())
-                known.emplace(rows.text(0), Known{rows.integer(1), rows.integer(2), rows.integer(3), rows.text(4)});
+                digests.emplace(rows.text(0), static_cast<std::uint64_t>(rows.integer(1)));
         }
 
         // The file system is read outside any transaction: another program
         // is never kept waiting while packages are read.
-        const std::vector<FoundPackage> found = packagesBelow(dataPath);
+        const std::vector<FoundFolder> found = foldersBelow(dataPath);
+        std::vector<const FoundFolder*> changed;
+        for (const FoundFolder& folder : found) {
+            result.packages += folder.packages.size();
+            const auto was = digests.find(folder.path);
+            if (was == digests.end() || was->second != folder.digest)
+                changed.push_back(&folder);
+            if (was != digests.end())
+                digests.erase(was);
+        }
+        std::vector<std::string> gone;
+        for (const auto& [path, digest] : digests)
+            gone.push_back(path);
         const std::string nativeRoot = platform::resolvePath(dataPath) + "/";
-        result.packages = found.size();
-        std::vector<std::pair<const FoundPackage*, PackageFacts>> changed;
-        std::unique_ptr<PackageReader> reader;
-        for (const FoundPackage& package : found) {
-            const auto was = known.find(package.path);
-            if (was != known.end() && was->second.size == package.size && was->second.modified == package.modified) {
-                if (was->second.kind == static_cast<std::int64_t>(PackageKind::Damaged))
-                    result.damaged.push_back({nativeRoot + package.path, was->second.error});
-                known.erase(was);
-                continue;
-            }
-            if (was != known.end())
-                known.erase(was);
-            if (!reader)
-                reader = std::make_unique<PackageReader>();
-            const std::string native = nativeRoot + package.path;
-            PackageFacts facts = reader->read(native);
-            if (facts.kind == PackageKind::Damaged)
-                result.damaged.push_back({native, facts.error});
-            changed.emplace_back(&package, std::move(facts));
-        }
-        result.read = changed.size();
-        std::sort(result.damaged.begin(), result.damaged.end(),
-                  [](const auto& a, const auto& b) { return a.path < b.path; });
-        if (changed.empty() && known.empty())
-            return result;
+        if (!changed.empty() || !gone.empty())
+            result.read = updateFolders(root, nativeRoot, changed, gone);
 
-        WriteTransaction transaction(*m_db);
-        Statement upsert(m_db->handle(),
-                         "INSERT INTO files(root, path, file, size, modified, kind, name, outfit, age, gender, error)"
-                         " VALUES(?,?,?,?,?,?,?,?,?,?,?) ON CONFLICT(root, path) DO UPDATE SET"
-                         " size=excluded.size, modified=excluded.modified, kind=excluded.kind, name=excluded.name,"
-                         " outfit=excluded.outfit, age=excluded.age, gender=excluded.gender, error=excluded.error,"
-                         " thumbnail=NULL");
-        for (const auto& [package, facts] : changed) {
-            upsert.bind(1, root)
-                .bind(2, package->path)
-                .bind(3, fileNameOf(package->path))
-                .bind(4, package->size)
-                .bind(5, package->modified)
-                .bind(6, static_cast<std::int64_t>(facts.kind))
-                .bind(7, facts.name)
-                .bind(8, facts.traits.outfit)
-                .bind(9, facts.traits.age)
-                .bind(10, facts.traits.gender)
-                .bind(11, facts.error)
-                .run();
-        }
-        Statement remove(m_db->handle(), "DELETE FROM files WHERE root=? AND path=?");
-        for (const auto& [path, ignored] : known)
-            remove.bind(1, root).bind(2, path).run();
-        transaction.commit();
+        Statement damaged(m_db->handle(),
+                          "SELECT path, error FROM files WHERE root=? AND kind=? ORDER BY path");
+        damaged.bind(1, root).bind(2, static_cast<std::int64_t>(PackageKind::Damaged));
+        while (damaged.step())
+            result.damaged.push_back({nativeRoot + damaged.text(0), damaged.text(1)});
         return result;
     });
+}
+
+std::size_t SkinIndex::updateFolders(std::int64_t root, const std::string& nativeRoot,
+                                     const std::vector<const FoundFolder*>& changed,
+                                     const std::vector<std::string>& gone)
+{
+    // What the index holds of these folders, package by package.
+    struct Known {
+        std::int64_t size, modified;
+    };
+    std::unordered_map<std::string, Known> known;
+    {
+        Statement rows(m_db->handle(), "SELECT path, size, modified FROM files WHERE root=? AND folder=?");
+        const auto load = [&](const std::string& folder) {
+            rows.bind(1, root).bind(2, folder);
+            while (rows.step())
+                known.emplace(rows.text(0), Known{rows.integer(1), rows.integer(2)});
+            rows.reset();
+        };
+        for (const FoundFolder* folder : changed)
+            load(folder->path);
+        for (const std::string& folder : gone)
+            load(folder);
+    }
+
+    std::vector<std::pair<const FoundPackage*, PackageFacts>> read;
+    std::unique_ptr<PackageReader> reader;
+    for (const FoundFolder* folder : changed) {
+        for (const FoundPackage& package : folder->packages) {
+            const auto was = known.find(package.path);
+            const bool same =
+                was != known.end() && was->second.size == package.size && was->second.modified == package.modified;
+            if (was != known.end())
+                known.erase(was);
+            if (same)
+                continue;
+            if (!reader)
+                reader = std::make_unique<PackageReader>();
+            read.emplace_back(&package, reader->read(nativeRoot + package.path));
+        }
+    }
+
+    WriteTransaction transaction(*m_db);
+    Statement upsert(m_db->handle(),
+                     "INSERT INTO files(root, path, folder, file, size, modified, kind, name, outfit, age, gender, error)"
+                     " VALUES(?,?,?,?,?,?,?,?,?,?,?,?) ON CONFLICT(root, path) DO UPDATE SET"
+                     " size=excluded.size, modified=excluded.modified, kind=excluded.kind, name=excluded.name,"
+                     " outfit=excluded.outfit, age=excluded.age, gender=excluded.gender, error=excluded.error,"
+                     " thumbnail=NULL");
+    for (const auto& [package, facts] : read) {
+        const auto slash = package->path.rfind('/');
+        upsert.bind(1, root)
+            .bind(2, package->path)
+            .bind(3, package->path.substr(0, slash == std::string::npos ? 0 : slash))
+            .bind(4, fileNameOf(package->path))
+            .bind(5, package->size)
+            .bind(6, package->modified)
+            .bind(7, static_cast<std::int64_t>(facts.kind))
+            .bind(8, facts.name)
+            .bind(9, facts.traits.outfit)
+            .bind(10, facts.traits.age)
+            .bind(11, facts.traits.gender)
+            .bind(12, facts.error)
+            .run();
+    }
+    Statement removeFile(m_db->handle(), "DELETE FROM files WHERE root=? AND path=?");
+    for (const auto& [path, ignored] : known)
+        removeFile.bind(1, root).bind(2, path).run();
+    Statement keepDigest(m_db->handle(),
+                         "INSERT INTO folders(root, path, digest) VALUES(?,?,?)"
+                         " ON CONFLICT(root, path) DO UPDATE SET digest=excluded.digest");
+    for (const FoundFolder* folder : changed)
+        keepDigest.bind(1, root).bind(2, folder->path).bind(3, static_cast<std::int64_t>(folder->digest)).run();
+    Statement removeFolder(m_db->handle(), "DELETE FROM folders WHERE root=? AND path=?");
+    for (const std::string& folder : gone)
+        removeFolder.bind(1, root).bind(2, folder).run();
+    transaction.commit();
+    return read.size();
 }
 
 std::vector<SkinRecord> SkinIndex::skins(const std::string& dataPath, const std::string& find)
@@ -264,7 +318,7 @@ std::vector<SkinRecord> SkinIndex::skins(const std::string& dataPath, const std:
         Statement query(m_db->handle(),
                         "SELECT path, name, outfit, age, gender FROM files"
                         " WHERE root=(SELECT id FROM roots WHERE path=?1) AND kind=1"
-                        " AND (?1='' OR instr(lower(file), lower(?2))>0 OR instr(lower(name), lower(?2))>0)"
+                        " AND (?2='' OR instr(lower(file), lower(?2))>0 OR instr(lower(name), lower(?2))>0)"
                         " ORDER BY path COLLATE NOCASE");
         query.bind(1, dataPath).bind(2, find);
         std::vector<SkinRecord> records;

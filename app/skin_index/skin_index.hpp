@@ -17,6 +17,7 @@
 namespace app::skin_index {
 
 class Database;
+struct FoundFolder;
 
 /// Where the index lives: $XDG_CACHE_HOME/gladewick/skins.sqlite, or
 /// ~/.cache/gladewick/skins.sqlite when XDG_CACHE_HOME is not set. Tests
@@ -69,6 +70,11 @@ public:
     void storeThumbnail(const std::string& dataPath, const std::string& path, const std::string& bytes);
 
 private:
+    std::int64_t rootId(const std::string& dataPath);
+    /// Brings the packages of the folders that changed or went up to date,
+    /// package by package; returns how many were read.
+    std::size_t updateFolders(std::int64_t root, const std::string& nativeRoot,
+                              const std::vector<const FoundFolder*>& changed, const std::vector<std::string>& gone);
     void open();
     void prepareSchema();
     void rebuild();

@@ -82,6 +82,16 @@ TEST_F(SkinIndexTest, RefreshReadsOnlyNewAndChangedPackagesAndDropsRemovedOnes)
                                                       "Downloads/police.package"}));
     EXPECT_EQ(skins[2].name, "Police");
     EXPECT_EQ(skins[2].traits.gender, 2.0);
+
+    // A folder moved with its packages: they are found at their new place,
+    // and nothing stays behind at the old one.
+    std::filesystem::create_directories(dataPath + "/Downloads/Uniforms");
+    std::filesystem::rename(dataPath + "/Downloads/Maids", dataPath + "/Downloads/Uniforms/Maids");
+    EXPECT_EQ(index.refresh(dataPath).read, 1u);
+    EXPECT_EQ(paths(index.skins(dataPath)),
+              (std::vector<std::string>{"Downloads/Meshes/mesh.package", "Downloads/police.package",
+                                        "Downloads/Uniforms/Maids/maid.package"}));
+    EXPECT_EQ(SkinIndex(cacheFile()).refresh(dataPath).read, 0u);
 }
 
 TEST_F(SkinIndexTest, FindMatchesFileNameOrNameIgnoringCaseAndTakesTextLiterally)
