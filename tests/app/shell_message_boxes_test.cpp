@@ -1,10 +1,13 @@
 // The message boxes the player sees: each is wide enough that a window
-// manager need not cut its title, whatever the length of its text.
+// manager need not cut its title, whatever the length of its text, and a
+// box's detail text, once shown, lies wholly inside the box.
 #include <functional>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFontMetrics>
 #include <QMessageBox>
+#include <QTextEdit>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -68,6 +71,31 @@ TEST(MessageBoxes, EveryKindOfBoxIsWideEnoughForItsTitle)
             EXPECT_GE(shown.width, titleWidth(shown.title) + kTitleBarButtonsRoom);
         }
     }
+}
+
+TEST(MessageBoxes, ShownDetailTextLiesWhollyInsideTheBox)
+{
+    app::shell::QtMessageService messages;
+    QRect box, text;
+    QTimer::singleShot(0, [&] {
+        auto* shown = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!shown)
+            return;
+        for (QAbstractButton* button : shown->buttons())
+            if (shown->buttonRole(button) == QMessageBox::ActionRole)
+                button->click();  // "Show Details..."
+        QTimer::singleShot(0, [&, shown] {
+            const auto* detail = shown->findChild<QTextEdit*>();
+            box = shown->rect();
+            text = QRect(detail->mapTo(shown, QPoint(0, 0)), detail->size());
+            shown->done(QMessageBox::Ok);
+        });
+    });
+    messages.messageWithDetails("CRITICAL ERROR", "Skin package file not found!!!",
+                                "Skin package: maid.package\nLooked for below: /Downloads", MessageIcon::Critical);
+    ASSERT_FALSE(text.isEmpty());
+    EXPECT_TRUE(box.contains(text)) << "text " << text.y() << "+" << text.height() << " in a box " << box.height()
+                                    << " high";
 }
 
 } // namespace
