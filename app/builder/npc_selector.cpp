@@ -29,7 +29,8 @@ constexpr int kStripWidth = NpcSelector::kCellWidth * NpcSelector::kVisibleCells
 // What an empty strip shows where no picture covers it.
 const QColor kStripBackground(0x40, 0x40, 0x40);
 constexpr int kFocusFrameWidth = 3;
-// The tick in the top right corner of an NPC that has a replacement installed.
+// The tick in the bottom right corner of an NPC that has a replacement
+// installed, where it hides neither the name above nor the figure.
 constexpr int kTickSize = 18;
 constexpr int kTickMargin = 4;
 
@@ -41,8 +42,8 @@ bool replacementInstalled(std::int32_t npcCode)
 
 void drawInstalledTick(QPainter& painter, int cell)
 {
-    const QRectF badge(cell * NpcSelector::kCellWidth + NpcSelector::kCellWidth - kTickSize - kTickMargin, kTickMargin,
-                       kTickSize, kTickSize);
+    const QRectF badge(cell * NpcSelector::kCellWidth + NpcSelector::kCellWidth - kTickSize - kTickMargin,
+                       NpcSelector::kCellHeight - kTickSize - kTickMargin, kTickSize, kTickSize);
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QPen(Qt::white, 1.5));

@@ -55,7 +55,7 @@ void frmView::Form_Activate()
         outcome = viewReplacementPackage(m_fileName);
     }
     m_skinPackagePath = outcome.skinPackagePath;
-    m_cmd3DPreview->setEnabled(true);
+    m_cmd3DPreview->setEnabled(outcome.packageRead);  // a damaged or missing package has no mesh to show
     if (!outcome.drawn)
         return;
     platform::guardedVoid("frmView", "Form_Activate",

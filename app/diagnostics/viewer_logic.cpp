@@ -56,6 +56,7 @@ ViewOutcome viewReplacementPackage(const std::string& packagePath)
             platform::messages().message("CRITICAL ERROR", kPackageCorrupt, platform::MessageIcon::Critical);
             return;
         }
+        outcome.packageRead = true;
         const std::string skinName = firstRecordValue(lookup.record, kSkinPackageEntry);
         const std::string skinPath = findSkinPackage(gstrDataPath, skinName);
         if (skinPath.empty()) {

@@ -17,6 +17,9 @@ struct ViewOutcome {
     std::optional<std::string> bitmapPath;
     /// The skin package previewed (full path), when one was found.
     std::string skinPackagePath;
+    /// The package itself could be read: its mesh can be shown in 3D, even
+    /// without the skin.
+    bool packageRead = false;
 };
 
 /// frmView's Form_Activate: reads the replacement record of packagePath,

@@ -90,9 +90,13 @@ void QtMessageService::messageWithDetails(const std::string& title, const std::s
                     QApplication::activeWindow());
     box.setDetailedText(messageText(details));
     fitTitle(box);
-    // The detail is several long lines: give it room to be read.
-    if (auto* shown = box.findChild<QTextEdit*>())
-        shown->setMinimumSize(560, 240);
+    // The detail is several long lines: give it room to be read. Qt fixes
+    // the box's height, so a minimum alone would conflict with it and push
+    // the text below the bottom edge.
+    if (auto* shown = box.findChild<QTextEdit*>()) {
+        shown->setMinimumWidth(560);
+        shown->setFixedHeight(240);
+    }
     box.exec();
 }
 

@@ -40,12 +40,16 @@ std::vector<std::string> ScriptedMessages::questionTexts() const { return textsO
 void ScriptedMessages::message(const std::string& title, const std::string& text, platform::MessageIcon icon)
 {
     m_records.push_back({Kind::Message, title, text, icon, {}, {}});
+    if (m_watcher)
+        m_watcher(m_records.back());
 }
 
 void ScriptedMessages::messageWithDetails(const std::string& title, const std::string& text,
                                           const std::string& details, platform::MessageIcon icon)
 {
     m_records.push_back({Kind::Message, title, text, icon, {}, details});
+    if (m_watcher)
+        m_watcher(m_records.back());
 }
 
 platform::Answer ScriptedMessages::askYesNo(const std::string& title, const std::string& text)

@@ -3,6 +3,7 @@
 // from queues filled by the test, and every call is recorded. A prompt with
 // no queued answer fails the running test, and so do answers left unused.
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -39,6 +40,9 @@ public:
     std::vector<std::string> messageTexts() const;
     /// The texts of the questions asked, in order.
     std::vector<std::string> questionTexts() const;
+    /// Called with each message (not question) while it would be on screen:
+    /// a test looks at its windows at that moment.
+    void onMessage(std::function<void(const Record&)> watcher) { m_watcher = std::move(watcher); }
     bool unusedAnswers() const { return !m_answers.empty() || !m_fileNames.empty(); }
     void clear();
 
@@ -59,6 +63,7 @@ private:
     std::deque<platform::Answer> m_answers;
     std::deque<std::optional<std::string>> m_fileNames;
     std::vector<Record> m_records;
+    std::function<void(const Record&)> m_watcher;
 };
 
 /// Installs a service as platform::messages() for the lifetime of the scope.

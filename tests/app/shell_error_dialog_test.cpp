@@ -7,6 +7,7 @@
 #include <QClipboard>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -111,6 +112,21 @@ TEST_F(ErrorDialog, UnwritableLogEndsTheProgramWithoutTheDialog)
     EXPECT_FALSE(sawDialog);
     ASSERT_FALSE(ends.codes().empty());
     EXPECT_EQ(ends.codes().front(), app::shell::kExitAfterError);
+}
+
+TEST_F(ErrorDialog, HasNoCloseBoxAndNeitherACloseRequestNorEscapeEndsIt)
+{
+    platform::reportFailure("modSimsPackage", "gsLoadPackage", platform::kFileNotFound, "File not found");
+    frmErrorDialog dialog(messages);
+    ASSERT_TRUE(dialog.Form_Load());
+    EXPECT_FALSE(dialog.windowFlags().testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_TRUE(dialog.windowFlags().testFlag(Qt::CustomizeWindowHint));
+    dialog.show();
+    dialog.close();  // what a window manager's close box or Alt+F4 asks for
+    EXPECT_TRUE(dialog.isVisible());
+    QTest::keyClick(&dialog, Qt::Key_Escape);
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_TRUE(ends.codes().empty()) << "only cmdEnd ends the program";
 }
 
 TEST_F(ErrorDialog, ButtonsCopyTheReportAndOpenMailAndWebPage)

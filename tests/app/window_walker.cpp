@@ -206,17 +206,20 @@ void WindowWalker::pressButtons(QWidget& window, const std::function<void()>& ch
 
 void WindowWalker::close(QWidget& window)
 {
-    const auto closers = [this, &window] {
+    bool hasCloser = false;
+    const auto closers = [this, &window, &hasCloser] {
         std::vector<QPointer<QPushButton>> found;
         for (QPushButton* button : window.findChildren<QPushButton*>()) {
             const bool closer = isCloser(button->objectName()) || m_closers.count(keyOf(window, *button));
+            hasCloser = hasCloser || closer;
             if (closer && reachable(window, button) && button->isEnabled())
                 found.push_back(button);
         }
         return found;
     };
-    // A window may hide its way out while it works (the set report).
-    for (int waited = 0; waited < 3000 && window.isVisible() && closers().empty(); waited += 10)
+    // A window may hide its way out while it works (the set report); one
+    // that never had a closing button (the 3D view) has nothing to wait for.
+    for (int waited = 0; waited < 3000 && window.isVisible() && closers().empty() && hasCloser; waited += 10)
         QTest::qWait(10);
     for (const QPointer<QPushButton>& button : closers()) {
         if (!button || !window.isVisible())

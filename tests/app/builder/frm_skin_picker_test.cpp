@@ -1,4 +1,5 @@
-// The skin picker window over a small user folder made in code.
+// The skin picker window over a small user folder made in code, and a
+// folder's files shown before the box about its damaged packages.
 #include "app/builder/frm_skin_picker.hpp"
 
 #include <QLineEdit>
@@ -10,6 +11,7 @@
 
 #include "app/builder/builder_pictures.hpp"
 #include "tests/app/builder/screenshot.hpp"
+#include "tests/app/scripted_messages.hpp"
 #include "tests/builder/builder_fixture.hpp"
 
 namespace {
@@ -154,6 +156,27 @@ TEST_F(SkinPickerWindowTest, selectRefusesSkinsThatAreNotFullBodyOrNotAdult)
             EXPECT_EQ(picker->selectedFileName(), downloads() + "/" + c.name);
         }
     }
+}
+
+TEST_F(SkinPickerWindowTest, aFoldersFilesAreShownBeforeTheBoxAboutItsDamagedPackages)
+{
+    put(downloads() + "/Old/maid.package", skinPackage(SkinSpec{}));
+    put(downloads() + "/New/butler.package", skinPackage(SkinSpec{}));
+    put(downloads() + "/New/broken.package", skinPackage(SkinSpec{}).substr(0, 300));
+    tests::ScriptedMessages scripted;
+    platform::setMessageService(&scripted);
+    open();
+    chooseFolder("/Downloads/Old");
+    ASSERT_EQ(rows("lstFiles"), std::vector<std::string>{"maid.package"});
+
+    std::vector<std::string> filesShown;
+    scripted.onMessage([&](const tests::ScriptedMessages::Record&) { filesShown = rows("lstFiles"); });
+    chooseFolder("/Downloads/New");
+    ASSERT_EQ(scripted.records().size(), 1u);
+    EXPECT_EQ(scripted.records()[0].title, "Damaged Packages");
+    EXPECT_EQ(filesShown, std::vector<std::string>{"butler.package"});
+    platform::setMessageService(&messages);
+    EXPECT_TRUE(traps.empty());
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The NPC selector strip driven through its buttons, its strip and its timer.
 #include "app/builder/npc_selector.hpp"
 
+#include <filesystem>
 #include <vector>
 
 #include <QApplication>
@@ -13,8 +14,11 @@
 
 #include <gtest/gtest.h>
 
+#include "core/catalogue/npc_paths.hpp"
 #include "core/catalogue/npc_table.hpp"
+#include "platform/game_folders.hpp"
 #include "tests/app/builder/strip_pictures.hpp"
+#include "tests/support/temp_dir.hpp"
 
 namespace {
 
@@ -148,6 +152,37 @@ TEST_F(NpcSelectorTest, frameBlinksAroundTheSelectedCellOnlyWhileItIsVisible)
     tick();
     EXPECT_EQ(pixel(0, 0), white);
     EXPECT_EQ(selector.selectedSlot(), 2);
+}
+
+TEST_F(NpcSelectorTest, installedReplacementsAreTickedBelowTheirNamesAndFollowTheStrip)
+{
+    test_support::TempDir data;
+    const std::string savedDataPath = gstrDataPath;
+    gstrDataPath = data.path();
+    std::filesystem::create_directories(data.file("SavedSims"));
+    for (const int npcCode : {1, 7})
+        test_support::writeFile(data.file("SavedSims/" + gfstrGetFilename(npcCode)), "installed");
+    // The tick's green, inside its badge in the cell's bottom right corner;
+    // the top right corner, where long names reach, stays the picture's.
+    const auto ticked = [this] {
+        std::vector<int> cells;
+        for (int cell = 0; cell < NpcSelector::kVisibleCells; ++cell) {
+            const int right = cell * NpcSelector::kCellWidth + NpcSelector::kCellWidth;
+            if (pixel(right - 17, NpcSelector::kCellHeight - 18) == qRgb(0x1e, 0x8c, 0x3c))
+                cells.push_back(cell);
+            EXPECT_EQ(pixel(right - 13, 13), tests::cellColour(0, selector.firstVisibleCell() + cell).rgb()) << cell;
+        }
+        return cells;
+    };
+
+    selector.refreshStrip();
+    EXPECT_EQ(ticked(), std::vector<int>{1});
+    click("cmdScrollRight");  // slots 1 to 7
+    EXPECT_EQ(ticked(), (std::vector<int>{0, 6}));
+    std::filesystem::remove(data.file("SavedSims/" + gfstrGetFilename(1)));
+    selector.refreshStrip();
+    EXPECT_EQ(ticked(), std::vector<int>{6});
+    gstrDataPath = savedDataPath;
 }
 
 TEST(NpcSelectorHooks, ownersHookCanRunBeforeTheFirstSelectionAndMarksFollowEveryRepaint)

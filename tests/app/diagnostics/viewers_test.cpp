@@ -83,11 +83,32 @@ TEST_F(ViewerWindowTest, previewOfASkinWithoutTexturesShowsTheNoPreviewPicture)
 
 TEST_F(ViewerWindowTest, previewMessageLeavesTheWindowOpenAndEmpty)
 {
-    frmView view;
-    openOn(view, install("Gladewick_Female_Maid.package"));
-    EXPECT_EQ(messages.shown, std::vector<std::string>{"CRITICAL ERROR: Skin package file not found!!!"});
-    EXPECT_TRUE(view.isVisible());
-    EXPECT_EQ(view.previewImage().pixel(256, 256), qRgb(0, 0, 0));
+    ReplacementContents noRecord;
+    noRecord.records = 0;
+    const struct {
+        const char* what;
+        std::string package;
+        std::string shown;
+        bool meshShowable;  // the package's own mesh can still be shown in 3D
+    } cases[] = {
+        {"skin not found", install("Gladewick_Female_Maid.package"), "CRITICAL ERROR: Skin package file not found!!!",
+         true},
+        {"corrupt", install("Gladewick_Male_Maid.package", noRecord), "CRITICAL ERROR: Package file corrupt!!!", false},
+        {"missing", savedSims() + "/Gladewick_Gone.package",
+         "Replacement Package Not Found!: The replacement package:\r\n" + savedSims() +
+             "/Gladewick_Gone.package\r\nwas not found.",
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        messages.shown.clear();
+        frmView view;
+        openOn(view, c.package);
+        EXPECT_EQ(messages.shown, std::vector<std::string>{c.shown});
+        EXPECT_TRUE(view.isVisible());
+        EXPECT_EQ(view.previewImage().pixel(256, 256), qRgb(0, 0, 0));
+        EXPECT_EQ(view.findChild<QPushButton*>(QStringLiteral("cmd3DPreview"))->isEnabled(), c.meshShowable);
+    }
 }
 
 TEST_F(ViewerWindowTest, detailsShowDateAndSkinOrStayEmptyOnACorruptPackage)

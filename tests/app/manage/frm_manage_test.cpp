@@ -1,6 +1,6 @@
 // The manage window on stored and installed packages made in code: the
 // entries shown, Install with its questions, Remove, Delete, the viewers and
-// a corrupt installed package.
+// a corrupt installed package, shown before the box about it.
 #include <filesystem>
 
 #include <gtest/gtest.h>
@@ -84,6 +84,31 @@ TEST_F(FrmManageTest, ACorruptInstalledPackageIsShownAsSuchAndCanBeRemoved)
     click(window, "cmdDeleteCurrent");
     EXPECT_FALSE(std::filesystem::exists(installed(201)));
     EXPECT_EQ(text(window, "txtSavedFilename"), "(No replacement package currently installed.)");
+    EXPECT_TRUE(trap.empty());
+}
+
+TEST_F(FrmManageTest, TheChosenNpcsContentsAreShownBeforeTheBoxAboutThem)
+{
+    storePackage(200, "bartender.package");
+    storePackage(201, "night owl.package");
+    test_support::writeFile(installed(201), "truncated");
+    frmManage window(scripted);
+    window.show();
+    window.findChild<QAbstractButton*>(QStringLiteral("optSet2"))->click();
+    ASSERT_EQ(window.selector().npcCode(), 200);
+    ASSERT_EQ(text(window, "txtSavedFilename"), "(No replacement package currently installed.)");
+
+    // What the window shows while the box is up, not after it is answered.
+    std::string installedShown;
+    std::vector<std::string> storedShown;
+    scripted.onMessage([&](const tests::ScriptedMessages::Record&) {
+        installedShown = text(window, "txtSavedFilename").toStdString();
+        storedShown = entries(window, "lstSavedPackages");
+    });
+    pressCell(window.selector(), 1);
+    ASSERT_EQ(scripted.messageTexts(), std::vector<std::string>{"Package file corrupt!!!"});
+    EXPECT_EQ(installedShown, "*** PACKAGE CORRUPT ***");
+    EXPECT_EQ(storedShown, std::vector<std::string>{"night owl.package"});
     EXPECT_TRUE(trap.empty());
 }
 

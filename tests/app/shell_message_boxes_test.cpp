@@ -1,0 +1,101 @@
+// The message boxes the player sees: each is wide enough that a window
+// manager need not cut its title, whatever the length of its text, and a
+// box's detail text, once shown, lies wholly inside the box.
+#include <functional>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFontMetrics>
+#include <QMessageBox>
+#include <QTextEdit>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include "app/shell/qt_message_service.hpp"
+
+namespace {
+
+using platform::MessageIcon;
+
+// A title bar also holds the window's icon and its buttons; at the sizes
+// desktops use these take well over this much.
+constexpr int kTitleBarButtonsRoom = 120;
+
+struct Shown {
+    bool seen = false;
+    QString title;
+    int width = 0;
+};
+
+/// Calls show (which runs a box until it is answered) and notes the box
+/// while it is on screen, then answers it.
+Shown whileShown(const std::function<void()>& show)
+{
+    Shown shown;
+    QTimer::singleShot(0, [&shown] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        shown = {true, box->windowTitle(), box->width()};
+        box->done(QMessageBox::No);
+    });
+    show();
+    return shown;
+}
+
+int titleWidth(const QString& title)
+{
+    QFont font = QApplication::font("QMessageBox");
+    font.setBold(true);  // title bars mostly draw their text bold
+    return QFontMetrics(font).horizontalAdvance(title);
+}
+
+TEST(MessageBoxes, EveryKindOfBoxIsWideEnoughForItsTitle)
+{
+    app::shell::QtMessageService messages;
+    const std::pair<const char*, std::function<void(const std::string&)>> kinds[] = {
+        {"message", [&](const std::string& title) { messages.message(title, "Done.", MessageIcon::Information); }},
+        {"message with details",
+         [&](const std::string& title) { messages.messageWithDetails(title, "Not found.", "x", MessageIcon::Critical); }},
+        {"question", [&](const std::string& title) { messages.askYesNo(title, "Sure?"); }},
+    };
+    const char* const titles[] = {"Operation Successful", "Replacement Package Not Found!",
+                                  "Error - Mail Program Not Found", "NPC Specific Information", "Search Complete"};
+    for (const auto& [kind, show] : kinds) {
+        for (const char* title : titles) {
+            SCOPED_TRACE(std::string(kind) + ": " + title);
+            const Shown shown = whileShown([&, &show = show] { show(title); });
+            ASSERT_TRUE(shown.seen);
+            EXPECT_EQ(shown.title, QString::fromLatin1(title));
+            EXPECT_GE(shown.width, titleWidth(shown.title) + kTitleBarButtonsRoom);
+        }
+    }
+}
+
+TEST(MessageBoxes, ShownDetailTextLiesWhollyInsideTheBox)
+{
+    app::shell::QtMessageService messages;
+    QRect box, text;
+    QTimer::singleShot(0, [&] {
+        auto* shown = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!shown)
+            return;
+        for (QAbstractButton* button : shown->buttons())
+            if (shown->buttonRole(button) == QMessageBox::ActionRole)
+                button->click();  // "Show Details..."
+        QTimer::singleShot(0, [&, shown] {
+            const auto* detail = shown->findChild<QTextEdit*>();
+            box = shown->rect();
+            text = QRect(detail->mapTo(shown, QPoint(0, 0)), detail->size());
+            shown->done(QMessageBox::Ok);
+        });
+    });
+    messages.messageWithDetails("CRITICAL ERROR", "Skin package file not found!!!",
+                                "Skin package: maid.package\nLooked for below: /Downloads", MessageIcon::Critical);
+    ASSERT_FALSE(text.isEmpty());
+    EXPECT_TRUE(box.contains(text)) << "text " << text.y() << "+" << text.height() << " in a box " << box.height()
+                                    << " high";
+}
+
+} // namespace
