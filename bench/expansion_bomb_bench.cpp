@@ -4,7 +4,8 @@
 // preview, resolution, build and view. Each command runs as a process of its
 // own, so its peak memory is its own. Also the preview of a texture 65,536
 // pixels wide (32 MB stored, a 192 MB bitmap), and inspect --decode of a
-// reference list of a million references. GLADEWICK_BENCH_KEEP keeps the
+// reference list of a million references, and check of twenty installed
+// replacements whose records claim 1.4 million entries. GLADEWICK_BENCH_KEEP keeps the
 // generated files for runs by hand.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
@@ -16,6 +17,8 @@
 #include <vector>
 
 #include "cli_process.hpp"
+#include "core/catalogue/npc_paths.hpp"
+#include "core/catalogue/npc_table.hpp"
 #include "core/package/binary_support.hpp"
 #include "core/package/identifiers.hpp"
 #include "core/package/package.hpp"
@@ -50,6 +53,7 @@ struct Fixture {
         }
         writeWideTexture();
         writeLongReferenceList();
+        installRecordBombs();
     }
     ~Fixture()
     {
@@ -103,6 +107,28 @@ struct Fixture {
         package.Resources.push_back(std::move(list));
         gsSavePackageFileNoCompB(referenceList(), package);
     }
+    /// Twenty NPCs with an installed replacement whose record claims 1.4
+    /// million entries in 16 MB of zeros (about 65 KB stored).
+    void installRecordBombs() const
+    {
+        bench::runProcess(GLADEWICK_CLI_PATH,
+                          {"build", "--npc", "0", "--skin", game.skin("female-maid")->path, "--name", "Record"},
+                          environment());
+        PackageFile package;
+        gsLoadPackage(root + "/program/gladewick/storage/female_maid/Record.package", package);
+        for (PackageResource& resource : package.Resources) {
+            if (resource.TypeID != gfstr4HexToSimsID("EBFEE342"))
+                continue;
+            const std::string head = std::string(resource.Data).substr(0, 6) + gfstrLongToBytes(1400000) + '\0';
+            resource.Data = demo::expansionBomb(head, 0xFFFFFF);
+            resource.Size = static_cast<std::int32_t>(resource.Data.size());
+        }
+        core::catalogue::loadCatalogue();
+        const std::string savedSims = game.dataPath + "/SavedSims/";
+        std::filesystem::create_directories(savedSims);
+        for (std::size_t k = 0; k < 20; ++k)
+            gsSavePackageFileNoCompB(savedSims + gfstrGetFilename(core::catalogue::allNpcCodes()[k]), package);
+    }
     std::string skinWith(int count) const
     {
         return game.downloadsPath + "/LargeTextures" + std::to_string(count) + ".package";
@@ -115,9 +141,10 @@ Fixture& fixture()
     return f;
 }
 
-void timeCli(benchmark::State& state, const std::vector<std::string>& args, const std::string& package)
+void timeCli(benchmark::State& state, const std::vector<std::string>& args, const std::string& package,
+             int expectedStatus = 0)
 {
-    bench::timeProcess(state, GLADEWICK_CLI_PATH, args, fixture().environment());
+    bench::timeProcess(state, GLADEWICK_CLI_PATH, args, fixture().environment(), expectedStatus);
     state.counters["file_mb"] = static_cast<double>(std::filesystem::file_size(package)) / (1 << 20);
 }
 
@@ -175,6 +202,14 @@ void BM_InspectLongReferenceList(benchmark::State& state)
     timeCli(state, {"inspect", fixture().referenceList(), "--verify", "--decode", "--json"}, fixture().referenceList());
 }
 BENCHMARK(BM_InspectLongReferenceList)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_CheckTwentyRecordBombs(benchmark::State& state)
+{
+    // Each damaged record is reported, so check ends with status 1.
+    timeCli(state, {"check"},
+            fixture().game.dataPath + "/SavedSims/" + gfstrGetFilename(core::catalogue::allNpcCodes()[0]), 1);
+}
+BENCHMARK(BM_CheckTwentyRecordBombs)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 
