@@ -64,19 +64,22 @@ int runPreview(const cli::Arguments& args)
     gsOpenPackageFile(packagePath, package);
 
     // The intermediate files are our own temporary files, never names beside
-    // OUT that may belong to the user; OUT itself is replaced only by a whole
-    // bitmap, so a preview that fails leaves it as it was.
+    // OUT that may belong to the user. OUT itself is replaced only by a whole
+    // bitmap, written once as our temporary beside it (or, for a FIFO or a
+    // device, at bmp and then copied in), so a preview that fails leaves it
+    // as it was.
     TemporaryFile dds(".dds");
     TemporaryFile bmp(".bmp");
     if (dds.path.empty() || bmp.path.empty()) {
         std::cerr << "cannot create a temporary file for the preview\n";
         return cli::kExitProblem;
     }
-    if (!app::builder::exportPackagePreview(package, dds.path, bmp.path)) {
+    if (!platform::replaceFileByWriter(outPath, bmp.path, [&](const std::string& path) {
+            return app::builder::exportPackagePreview(package, dds.path, path);
+        })) {
         std::cout << "no previewable texture in " << packagePath << '\n';
         return cli::kExitProblem;
     }
-    platform::replaceFileWithCopyOf(outPath, bmp.path);
     std::cout << outPath << '\n';
     return cli::kExitOk;
 }

@@ -343,30 +343,59 @@ void replaceFileWith(const std::string& target, const std::string& bytes)
     replaceFileThrough(target, [&](const auto& sink) { sink(bytes); });
 }
 
-void replaceFileWithCopyOf(const std::string& target, const std::string& source)
+namespace {
+/// Hands the bytes of the file at source to sink in pieces of 1 MB.
+void copyPieces(const std::string& source, const std::function<void(std::string_view)>& sink)
 {
     const int fd = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         throwRunError(kPathFileAccess, "Path/File access error: " + source);
-    try {
-        replaceFileThrough(target, [&](const auto& sink) {
-            std::string piece(1 << 20, '\0');
-            for (;;) {
-                const ssize_t got = ::read(fd, piece.data(), piece.size());
-                if (got < 0 && errno == EINTR)
-                    continue;
-                if (got < 0)
-                    throwRunError(kPathFileAccess, "Path/File access error: " + source);
-                if (got == 0)
-                    return;
-                sink(std::string_view(piece.data(), static_cast<std::size_t>(got)));
-            }
-        });
-    } catch (...) {
-        ::close(fd);
-        throw;
+    std::string piece(1 << 20, '\0');
+    for (;;) {
+        const ssize_t got = ::read(fd, piece.data(), piece.size());
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0) {
+            ::close(fd);
+            if (got < 0)
+                throwRunError(kPathFileAccess, "Path/File access error: " + source);
+            return;
+        }
+        try {
+            sink(std::string_view(piece.data(), static_cast<std::size_t>(got)));
+        } catch (...) {
+            ::close(fd);
+            throw;
+        }
     }
-    ::close(fd);
+}
+} // namespace
+
+void replaceFileWithCopyOf(const std::string& target, const std::string& source)
+{
+    replaceFileThrough(target, [&](const auto& sink) { copyPieces(source, sink); });
+}
+
+bool replaceFileByWriter(const std::string& target, const std::string& scratch,
+                         const std::function<bool(const std::string& path)>& write)
+{
+    const std::string path = followLinks(target);
+    switch (outputKind(path)) {
+    case OutputKind::Stream:
+        if (!write(scratch))
+            return false;
+        writeStream(path, [&](const auto& sink) { copyPieces(scratch, sink); });
+        return true;
+    case OutputKind::Unusable:
+        throwRunError(kPathFileAccess, "Path/File access error: " + target);
+    case OutputKind::File:
+        break;
+    }
+    PendingFile pending(path);
+    if (!write(pending.path()))
+        return false;  // the temporary goes with pending
+    pending.commit();
+    return true;
 }
 
 } // namespace platform

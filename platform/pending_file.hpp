@@ -7,6 +7,7 @@
 // more (a run that was killed) are removed before the next write of the same
 // target, and from the program's own folders at start-up.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -62,6 +63,14 @@ void replaceFileWith(const std::string& target, const std::string& bytes);
 /// The same with the bytes of the file at source, moved in pieces so that a
 /// large file is never held whole; a source that cannot be read is a RunError.
 void replaceFileWithCopyOf(const std::string& target, const std::string& source);
+/// The whole of an output file made by write, which writes (or replaces) a
+/// file at the path it is given and says whether it made one. A plain file
+/// is made as a temporary beside it that then takes its name, so a large
+/// output is written once; a FIFO or character device gets a copy of the
+/// file write made at scratch. False, with the output as it was, when write
+/// made nothing; a failure is a RunError as in replaceFileWith.
+bool replaceFileByWriter(const std::string& target, const std::string& scratch,
+                         const std::function<bool(const std::string& path)>& write);
 
 /// Whether replaceFileWith can write to path: nothing there yet, a plain
 /// file, a FIFO or a character device, after following symbolic links.

@@ -212,4 +212,43 @@ TEST(PendingFile, OutputFollowsLinksAndStreamsIntoFifosAndDevices)
     EXPECT_TRUE(platform::usableOutputPath("/dev/null"));
 }
 
+TEST(PendingFile, AWriterMakesTheOutputOnceOrLeavesItAsItWas)
+{
+    test_support::TempDir dir;
+    fs::create_directory(dir.file("out"));
+    test_support::writeFile(dir.file("out/picture.bmp"), "old picture");
+    fs::create_symlink("out/picture.bmp", dir.file("link.bmp"));
+    const std::string scratch = dir.file("scratch.bmp");
+    // Our writers replace the file at the path they are given through a
+    // temporary of their own.
+    const auto writer = [](const std::string& bytes) {
+        return [bytes](const std::string& path) {
+            if (bytes.empty())
+                return false;
+            platform::replaceFileWith(path, bytes);
+            return true;
+        };
+    };
+
+    EXPECT_FALSE(platform::replaceFileByWriter(dir.file("link.bmp"), scratch, writer("")));
+    EXPECT_EQ(test_support::readFile(dir.file("out/picture.bmp")), "old picture");
+    EXPECT_EQ(entryCount(dir.file("out")), 1u);
+
+    EXPECT_TRUE(platform::replaceFileByWriter(dir.file("link.bmp"), scratch, writer("new picture")));
+    EXPECT_TRUE(fs::is_symlink(dir.file("link.bmp")));
+    EXPECT_EQ(test_support::readFile(dir.file("out/picture.bmp")), "new picture");
+    EXPECT_EQ(entryCount(dir.file("out")), 1u);
+    EXPECT_FALSE(fs::exists(scratch));  // a plain file needs no copy
+
+    ASSERT_EQ(::mkfifo(dir.file("fifo").c_str(), 0600), 0);
+    std::string received;
+    std::thread reader([&] { received = test_support::readFile(dir.file("fifo")); });
+    EXPECT_TRUE(platform::replaceFileByWriter(dir.file("fifo"), scratch, writer(std::string(3 << 20, 'p'))));
+    reader.join();
+    EXPECT_EQ(received, std::string(3 << 20, 'p'));  // more than one piece of the copy
+
+    fs::create_directory(dir.file("folder"));
+    EXPECT_THROW(platform::replaceFileByWriter(dir.file("folder"), scratch, writer("x")), platform::RunError);
+}
+
 } // namespace
