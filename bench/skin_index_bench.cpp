@@ -13,6 +13,7 @@
 
 #include "app/skin_index/skin_index.hpp"
 #include "demo/demo_environment.hpp"
+#include "cli_process.hpp"
 #include "download_files.hpp"
 
 #ifdef GLADEWICK_BENCH_GUI
@@ -94,14 +95,11 @@ void BM_SkinsCommand20000(benchmark::State& state)
 {
     const Fixture& f = fixture();
     app::skin_index::SkinIndex(f.indexFile).refresh(f.game.dataPath);
-    const std::string command = "env -i HOME=" + f.root + " XDG_DATA_HOME=" + f.root + "/program XDG_CACHE_HOME=" +
-                                f.cache + " WINEPREFIX=" + f.game.prefix + " " GLADEWICK_CLI_PATH " skins >/dev/null";
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        if (std::system(command.c_str()) != 0)
-            state.SkipWithError("skins failed");
-        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    }
+    // Started straight, as a launcher or a shell's exec would: the time is
+    // the command's own, start-up and output (to /dev/null) included.
+    bench::timeProcess(state, GLADEWICK_CLI_PATH, {"skins"},
+                       {"HOME=" + f.root, "XDG_DATA_HOME=" + f.root + "/program", "XDG_CACHE_HOME=" + f.cache,
+                        "WINEPREFIX=" + f.game.prefix});
 }
 
 void BM_SearchKeystroke(benchmark::State& state)
