@@ -46,6 +46,10 @@ frmUnknown::frmUnknown(QWidget* parent) : QDialog(parent)
 
     connect(m_cmdSearch, &QPushButton::clicked, this, &frmUnknown::cmdSearch_Click);
     connect(m_cmdDelete, &QPushButton::clicked, this, &frmUnknown::cmdDelete_Click);
+    // Delete can act only on a chosen package.
+    m_cmdDelete->setEnabled(false);
+    connect(m_lstPackages, &QListWidget::itemSelectionChanged, this,
+            [this] { m_cmdDelete->setEnabled(!m_lstPackages->selectedItems().isEmpty()); });
     connect(m_cmdExit, &QPushButton::clicked, this, &frmUnknown::cmdExit_Click);
 }
 

@@ -111,11 +111,14 @@ TEST_F(DiagnosticsWindowTest, searchListsFindingsAndDeletesTheChosenOneAfterYes)
         EXPECT_NE(messages.shown[0].find(downloads() + "/Broken.package: Input past end of file"), std::string::npos);
         tests::screenshot(window, QStringLiteral("frmUnknown"));
 
-        // Delete with nothing chosen does nothing; No keeps the file.
+        // Delete is off with nothing chosen, and does nothing; No keeps the file.
+        auto* remove = window.findChild<QPushButton*>(QStringLiteral("cmdDelete"));
+        EXPECT_FALSE(remove->isEnabled());
         click(window, "cmdDelete");
         EXPECT_EQ(messages.shown.size(), 1u);
         auto* list = window.findChild<QListWidget*>(QStringLiteral("lstPackages"));
         list->setCurrentRow(1);
+        EXPECT_TRUE(remove->isEnabled());
         messages.answers = {platform::Answer::No};
         click(window, "cmdDelete");
         EXPECT_TRUE(std::filesystem::exists(first));
