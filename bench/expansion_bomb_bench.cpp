@@ -47,8 +47,8 @@ struct Fixture {
         // viewed are built from the skins with large textures.
         for (int count : {100, 200}) {
             demo::writeWithLargeTextures(game.skin("female-maid")->path, skinWith(count), count);
-            bench::runProcess(GLADEWICK_CLI_PATH,
-                              {"build", "--npc", "0", "--skin", skinWith(count), "--name", "View" + std::to_string(count)},
+            const std::string name = "View" + std::to_string(count);
+            bench::runProcess(GLADEWICK_CLI_PATH, {"build", "--npc", "0", "--skin", skinWith(count), "--name", name},
                               environment());
         }
         writeWideTexture();
@@ -73,8 +73,8 @@ struct Fixture {
         gsCreateDefaultPackageHeader(package.Header);
         PackageResource texture{gfstr4HexToSimsID("1C4A276C"), gfstr4HexToSimsID("1C0532FA"),
                                 gfstr4HexToSimsID("00000001"), gfstr4HexToSimsID("00000000"),
-                                core::resources::writeTextureResource("wide", 65536, 1024, core::resources::kTextureDxt1,
-                                                                      1, {{{0, image, {}}}}),
+                                core::resources::writeTextureResource(
+                                    "wide", 65536, 1024, core::resources::kTextureDxt1, 1, {{{0, image, {}}}}),
                                 0};
         texture.Size = static_cast<std::int32_t>(texture.Data.size());
         package.Resources.push_back(std::move(texture));

@@ -42,7 +42,8 @@ std::uint64_t ResourceStream::skip(std::uint64_t count)
 {
     std::uint64_t done = 0;
     while (done < count) {
-        const std::size_t step = produce(static_cast<std::size_t>(std::min<std::uint64_t>(count - done, 1 << 30)), nullptr);
+        const auto piece = static_cast<std::size_t>(std::min<std::uint64_t>(count - done, 1 << 30));
+        const std::size_t step = produce(piece, nullptr);
         if (step == 0)
             break;
         done += step;

@@ -275,8 +275,8 @@ std::size_t SkinIndex::updateFolders(std::int64_t root, const std::string& nativ
 
     WriteTransaction transaction(*m_db);
     Statement upsert(m_db->handle(),
-                     "INSERT INTO files(root, path, folder, file, size, modified, kind, name, outfit, age, gender, error)"
-                     " VALUES(?,?,?,?,?,?,?,?,?,?,?,?) ON CONFLICT(root, path) DO UPDATE SET"
+                     "INSERT INTO files(root, path, folder, file, size, modified, kind, name, outfit, age, gender,"
+                     " error) VALUES(?,?,?,?,?,?,?,?,?,?,?,?) ON CONFLICT(root, path) DO UPDATE SET"
                      " size=excluded.size, modified=excluded.modified, kind=excluded.kind, name=excluded.name,"
                      " outfit=excluded.outfit, age=excluded.age, gender=excluded.gender, error=excluded.error,"
                      " thumbnail=NULL");
