@@ -116,13 +116,7 @@ struct Fixture {
                           environment());
         PackageFile package;
         gsLoadPackage(root + "/program/gladewick/storage/female_maid/Record.package", package);
-        for (PackageResource& resource : package.Resources) {
-            if (resource.TypeID != gfstr4HexToSimsID("EBFEE342"))
-                continue;
-            const std::string head = std::string(resource.Data).substr(0, 6) + gfstrLongToBytes(1400000) + '\0';
-            resource.Data = demo::expansionBomb(head, 0xFFFFFF);
-            resource.Size = static_cast<std::int32_t>(resource.Data.size());
-        }
+        demo::claimRecordEntries(package, 1400000);
         core::catalogue::loadCatalogue();
         const std::string savedSims = game.dataPath + "/SavedSims/";
         std::filesystem::create_directories(savedSims);

@@ -2,7 +2,10 @@
 // Packages whose compressed resources expand far beyond the file's size, for
 // the tests and benchmarks that bound what reading them may cost.
 #include <cstddef>
+#include <cstdint>
 #include <string>
+
+struct PackageFile;
 
 namespace demo {
 
@@ -22,5 +25,10 @@ std::string unusableLargeTexture(const std::string& name);
 /// Copies the package at sourcePath (a skin or a replacement) to path with
 /// count unusable large textures added before its own resources.
 void writeWithLargeTextures(const std::string& sourcePath, const std::string& path, int count);
+
+/// Makes the package's replacement record (EBFEE342) claim entries entries
+/// in 16 MB of zeros, stored as an expansion bomb (about 65 KB); false when
+/// the package holds no record.
+bool claimRecordEntries(PackageFile& package, std::int32_t entries);
 
 } // namespace demo

@@ -7,8 +7,6 @@
 #include <filesystem>
 #include <string>
 
-#include "core/package/binary_support.hpp"
-#include "core/package/identifiers.hpp"
 #include "core/package/package.hpp"
 #include "demo/demo_environment.hpp"
 #include "demo/expansion_bombs.hpp"
@@ -79,18 +77,8 @@ TEST_F(ExpansionBombCliTest, ARecordClaimingTooManyEntriesIsRefusedBeforeItIsExp
     ASSERT_EQ(cli("build --npc 0 --skin " + test_support::quoted(maid) + " --name Record").status, 0);
     PackageFile package;
     gsLoadPackage(stored("Record"), package);
-    const std::string recordType = gfstr4HexToSimsID("EBFEE342");
-    bool replaced = false;
-    for (PackageResource& resource : package.Resources) {
-        if (resource.TypeID != recordType)
-            continue;
-        // 1.4 million entries claimed, and 16 MB of zeros to read them from.
-        const std::string head = std::string(resource.Data).substr(0, 6) + gfstrLongToBytes(1400000) + '\0';
-        resource.Data = demo::expansionBomb(head, 0xFFFFFF);
-        resource.Size = static_cast<std::int32_t>(resource.Data.size());
-        replaced = true;
-    }
-    ASSERT_TRUE(replaced);
+    // 1.4 million entries claimed, and 16 MB of zeros to read them from.
+    ASSERT_TRUE(demo::claimRecordEntries(package, 1400000));
     gsSavePackageFileNoCompB(dir.file("record.package"), package);
 
     // The record's overflow makes the package one the viewer cannot read.
