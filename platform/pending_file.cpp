@@ -343,37 +343,33 @@ void replaceFileWith(const std::string& target, const std::string& bytes)
     replaceFileThrough(target, [&](const auto& sink) { sink(bytes); });
 }
 
-namespace {
-/// Hands the bytes of the file at source to sink in pieces of 1 MB.
-void copyPieces(const std::string& source, const std::function<void(std::string_view)>& sink)
+void readInPieces(const std::string& source, const std::function<void(std::string_view)>& sink)
 {
-    const int fd = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(source.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
-        throwRunError(kPathFileAccess, "Path/File access error: " + source);
-    std::string piece(1 << 20, '\0');
-    for (;;) {
-        const ssize_t got = ::read(fd, piece.data(), piece.size());
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0) {
-            ::close(fd);
+        throwRunError(kFileNotFound, "File not found: " + source);
+    std::vector<char> buffer(1 << 20);
+    try {
+        for (;;) {
+            const ssize_t got = ::read(fd, buffer.data(), buffer.size());
+            if (got < 0 && errno == EINTR)
+                continue;
             if (got < 0)
                 throwRunError(kPathFileAccess, "Path/File access error: " + source);
-            return;
+            if (got == 0)
+                break;
+            sink(std::string_view(buffer.data(), static_cast<std::size_t>(got)));
         }
-        try {
-            sink(std::string_view(piece.data(), static_cast<std::size_t>(got)));
-        } catch (...) {
-            ::close(fd);
-            throw;
-        }
+    } catch (...) {
+        ::close(fd);
+        throw;
     }
+    ::close(fd);
 }
-} // namespace
 
 void replaceFileWithCopyOf(const std::string& target, const std::string& source)
 {
-    replaceFileThrough(target, [&](const auto& sink) { copyPieces(source, sink); });
+    replaceFileThrough(target, [&](const auto& sink) { readInPieces(source, sink); });
 }
 
 bool replaceFileByWriter(const std::string& target, const std::string& scratch,
@@ -384,7 +380,7 @@ bool replaceFileByWriter(const std::string& target, const std::string& scratch,
     case OutputKind::Stream:
         if (!write(scratch))
             return false;
-        writeStream(path, [&](const auto& sink) { copyPieces(scratch, sink); });
+        writeStream(path, [&](const auto& sink) { readInPieces(scratch, sink); });
         return true;
     case OutputKind::Unusable:
         throwRunError(kPathFileAccess, "Path/File access error: " + target);

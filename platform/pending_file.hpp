@@ -76,6 +76,10 @@ bool replaceFileByWriter(const std::string& target, const std::string& scratch,
 /// file, a FIFO or a character device, after following symbolic links.
 bool usableOutputPath(const std::string& path);
 
+/// Hands the bytes of the file at source to sink in pieces of 1 MB, so a
+/// large file is never held whole; every read is checked (RunError).
+void readInPieces(const std::string& source, const std::function<void(std::string_view)>& sink);
+
 /// Writes every byte to an open descriptor; false when the write failed.
 /// errno then says why.
 bool writeAll(int fd, std::string_view bytes);

@@ -137,32 +137,6 @@ std::vector<DirEntry> listNativeFolder(const std::string& native, const std::str
     return entries;
 }
 
-/// Copies source's bytes into pending, a piece at a time; every read and
-/// every write is checked.
-void copyInto(const std::string& source, PendingFile& pending)
-{
-    const int fd = ::open(source.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        throwRunError(kFileNotFound, "File not found: " + source);
-    std::vector<char> buffer(1 << 20);
-    try {
-        for (;;) {
-            const ssize_t got = ::read(fd, buffer.data(), buffer.size());
-            if (got < 0 && errno == EINTR)
-                continue;
-            if (got < 0)
-                throwRunError(kPathFileAccess, "Path/File access error: " + source);
-            if (got == 0)
-                break;
-            pending.write(std::string_view(buffer.data(), static_cast<std::size_t>(got)));
-        }
-    } catch (...) {
-        ::close(fd);
-        throw;
-    }
-    ::close(fd);
-}
-
 } // namespace
 
 std::optional<std::string> readFileBytes(const std::string& path, std::uint64_t maxBytes)
@@ -337,7 +311,7 @@ void copyFileAtomic(const std::string& from, const std::string& to)
     // Written under a short temporary name beside the target, then renamed
     // over it; a target name near the file system's limit still works.
     PendingFile pending(finalPath);
-    copyInto(source, pending);
+    readInPieces(source, [&pending](std::string_view bytes) { pending.write(bytes); });
     pending.commit();
 }
 
