@@ -49,6 +49,11 @@ std::string storedPath(std::int32_t npcCode, const std::string& fileName)
     return gfstrGetSavePath(npcCode) + "/" + fileName;
 }
 
+bool storedPackageExists(std::int32_t npcCode, const std::string& fileName)
+{
+    return isPlainFileName(fileName) && platform::fileExists(storedPath(npcCode, fileName));
+}
+
 std::vector<std::string> storedPackages(std::int32_t npcCode)
 {
     std::vector<std::string> names;

@@ -34,6 +34,10 @@ struct NpcManageData {
 std::string installedPath(std::int32_t npcCode);
 /// The NPC's storage folder + "/" + name.
 std::string storedPath(std::int32_t npcCode, const std::string& fileName);
+/// Whether a set entry names a package that is in the NPC's storage folder.
+/// A set names a package by file name alone; anything that could lead out
+/// of the folder (isPlainFileName) counts as a package that is not there.
+bool storedPackageExists(std::int32_t npcCode, const std::string& fileName);
 /// File names of the NPC's stored packages ("*.package"); empty when the
 /// folder is missing.
 std::vector<std::string> storedPackages(std::int32_t npcCode);
