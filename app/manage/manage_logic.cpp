@@ -42,8 +42,6 @@ void requirePlainName(const std::string& fileName)
 
 } // namespace
 
-std::string installedPath(std::int32_t npcCode) { return gstrDataPath + "/SavedSims/" + gfstrGetFilename(npcCode); }
-
 std::string storedPath(std::int32_t npcCode, const std::string& fileName)
 {
     return gfstrGetSavePath(npcCode) + "/" + fileName;

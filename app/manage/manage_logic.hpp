@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/builder/builder_files.hpp"
 #include "platform/message_service.hpp"
 
 namespace app::manage {
@@ -31,7 +32,7 @@ struct NpcManageData {
 };
 
 /// gstrDataPath/SavedSims/ + the NPC's installed file name.
-std::string installedPath(std::int32_t npcCode);
+using builder::installedPath;
 /// The NPC's storage folder + "/" + name.
 std::string storedPath(std::int32_t npcCode, const std::string& fileName);
 /// Whether a set entry names a package that is in the NPC's storage folder.
