@@ -3,10 +3,12 @@
 #include <fstream>
 #include <iterator>
 
+#include "core/catalogue/npc_paths.hpp"
 #include "core/package/decompress_file.hpp"
 #include "core/package/identifiers.hpp"
 #include "core/resources/texture.hpp"
 #include "platform/error_trap.hpp"
+#include "platform/game_folders.hpp"
 #include "platform/pending_file.hpp"
 #include "platform/run_temp_folder.hpp"
 
@@ -26,6 +28,8 @@ const BuilderTypes& types()
 std::string tempFolder() { return platform::runTempFolder(); }
 
 std::string tempFile(const std::string& name) { return tempFolder() + "/" + name; }
+
+std::string installedPath(std::int32_t npcCode) { return gstrDataPath + "/SavedSims/" + gfstrGetFilename(npcCode); }
 
 std::string readWholeFile(const std::string& path)
 {

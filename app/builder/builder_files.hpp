@@ -1,6 +1,7 @@
 #pragma once
 // Small helpers shared by the builder's steps: the resource types they look
 // for, the temporary folder and whole-file reads and writes.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,10 @@ const BuilderTypes& types();
 std::string tempFolder();
 /// tempFolder() + "/" + name.
 std::string tempFile(const std::string& name);
+
+/// gstrDataPath/SavedSims/ + the NPC's installed file name: where the game
+/// takes the NPC's replacement package from.
+std::string installedPath(std::int32_t npcCode);
 
 /// The whole file; throws RunError(kFileNotFound) when it cannot be read.
 std::string readWholeFile(const std::string& path);

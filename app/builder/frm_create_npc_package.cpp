@@ -282,7 +282,7 @@ void frmCreateNPCpackage::cmd3DPreview_Click()
             return;
         // The mesh the resolution stored and the chosen skin's texture; what
         // cannot be read is told by openMeshPreview, not the error report.
-        const std::string meshFile = tempFile("MeshTemp.Gladewick");
+        const std::string meshFile = meshTempPath();
         const std::string skinPath = m_resolver.skinPath();
         openMeshPreview(this, m_selector->nameBox()->text(), meshFile, [&] {
             MeshPreviewContent content;

@@ -12,11 +12,10 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "app/builder/builder_files.hpp"
 #include "app/builder/window_support.hpp"
-#include "core/catalogue/npc_paths.hpp"
 #include "core/catalogue/npc_table.hpp"
 #include "platform/error_trap.hpp"
-#include "platform/game_folders.hpp"
 #include "platform/winfs.hpp"
 
 namespace app::builder {
@@ -37,7 +36,7 @@ constexpr int kTickMargin = 4;
 /// Whether a replacement package is installed for the NPC in SavedSims.
 bool replacementInstalled(std::int32_t npcCode)
 {
-    return platform::fileExists(gstrDataPath + "/SavedSims/" + gfstrGetFilename(npcCode));
+    return platform::fileExists(installedPath(npcCode));
 }
 
 void drawInstalledTick(QPainter& painter, int cell)

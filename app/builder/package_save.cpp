@@ -12,7 +12,6 @@
 #include "core/package/identifiers.hpp"
 #include "core/resources/replacement_record.hpp"
 #include "platform/error_trap.hpp"
-#include "platform/game_folders.hpp"
 #include "platform/message_service.hpp"
 #include "platform/timing.hpp"
 #include "platform/winfs.hpp"
@@ -129,7 +128,7 @@ SaveOutcome save(SkinResolver& resolver, std::int32_t npcCode, const SaveNameCho
     if (platform::messages().askYesNo(kConfirmTitle, "Move this package file into the game now?") !=
         platform::Answer::Yes)
         return outcome;
-    const std::string installed = gstrDataPath + "/SavedSims/" + gfstrGetFilename(npcCode);
+    const std::string installed = installedPath(npcCode);
     if (platform::fileExists(installed) &&
         platform::messages().askYesNo(
             kConfirmTitle, "A replacement package for this NPC already exists, overwrite it with the new one?") !=

@@ -14,7 +14,8 @@ struct ReplacementPreview {
 };
 
 /// Reads the package at packagePath and, when skinPackagePath is not empty,
-/// the skin package's texture. A damaged package or mesh body throws
+/// the skin package's texture. A package or skin that cannot be opened is a
+/// problem (or no texture); a damaged body in the package throws
 /// platform::RunError.
 ReplacementPreview replacementMeshPreview(const std::string& packagePath, const std::string& skinPackagePath);
 

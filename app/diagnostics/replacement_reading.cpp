@@ -18,13 +18,6 @@ RecordLookup readReplacementRecord(const PackageFile& package)
     return lookup;
 }
 
-RecordLookup readReplacementRecord(const std::string& packagePath)
-{
-    PackageFile package;
-    gsLoadPackage(packagePath, package);
-    return readReplacementRecord(package);
-}
-
 RecordLookup readRecordOfDamagedFile(const std::string& packagePath)
 {
     FailureCapture failures;

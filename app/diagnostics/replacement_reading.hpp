@@ -17,12 +17,10 @@ struct RecordLookup {
     ReplacementRecord record;
 };
 RecordLookup readReplacementRecord(const PackageFile& package);
-/// The same for the package at packagePath, opened (gsLoadPackage) and
-/// let go once its record is read.
-RecordLookup readReplacementRecord(const std::string& packagePath);
-/// The same for a file the player may have damaged: a file that cannot be
-/// read as a package, or whose record cannot be read, counts as holding no
-/// record, and nothing reaches the error trap.
+/// The same for the package at packagePath, opened (gsLoadPackage) and let
+/// go once its record is read. The player may have damaged the file: one
+/// that cannot be read as a package, or whose record cannot be read, counts
+/// as holding no record, and nothing reaches the error trap.
 RecordLookup readRecordOfDamagedFile(const std::string& packagePath);
 
 /// The value of the first entry named exactly name, or empty text.

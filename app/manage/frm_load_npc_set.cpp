@@ -93,7 +93,7 @@ void frmLoadNPCset::cmdView_Click()
         if (selected.empty())
             return;
         NpcSetTable set;
-        if (!readSetFile(setFolder() + "/" + selected, set))
+        if (!readSetFile(setFolder() + "/" + selected, set, m_messages))
             return;
         frmViewSetList list(this);
         list.setReturnSelectData(false);

@@ -14,7 +14,6 @@
 #include "app/manage/set_list_rows.hpp"
 #include "app/shell/pictures.hpp"
 #include "platform/error_trap.hpp"
-#include "platform/winfs.hpp"
 
 namespace app::manage {
 
@@ -47,7 +46,7 @@ bool missingFromStore(const SetListRow& row)
 {
     if (row.fileName.empty() || row.npcName.empty())
         return false;
-    return !isPlainFileName(row.fileName) || !platform::fileExists(storedPath(row.npcCode, row.fileName));
+    return !storedPackageExists(row.npcCode, row.fileName);
 }
 } // namespace
 

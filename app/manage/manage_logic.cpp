@@ -42,11 +42,14 @@ void requirePlainName(const std::string& fileName)
 
 } // namespace
 
-std::string installedPath(std::int32_t npcCode) { return gstrDataPath + "/SavedSims/" + gfstrGetFilename(npcCode); }
-
 std::string storedPath(std::int32_t npcCode, const std::string& fileName)
 {
     return gfstrGetSavePath(npcCode) + "/" + fileName;
+}
+
+bool storedPackageExists(std::int32_t npcCode, const std::string& fileName)
+{
+    return isPlainFileName(fileName) && platform::fileExists(storedPath(npcCode, fileName));
 }
 
 std::vector<std::string> storedPackages(std::int32_t npcCode)

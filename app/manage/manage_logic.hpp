@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/builder/builder_files.hpp"
 #include "platform/message_service.hpp"
 
 namespace app::manage {
@@ -31,9 +32,13 @@ struct NpcManageData {
 };
 
 /// gstrDataPath/SavedSims/ + the NPC's installed file name.
-std::string installedPath(std::int32_t npcCode);
+using builder::installedPath;
 /// The NPC's storage folder + "/" + name.
 std::string storedPath(std::int32_t npcCode, const std::string& fileName);
+/// Whether a set entry names a package that is in the NPC's storage folder.
+/// A set names a package by file name alone; anything that could lead out
+/// of the folder (isPlainFileName) counts as a package that is not there.
+bool storedPackageExists(std::int32_t npcCode, const std::string& fileName);
 /// File names of the NPC's stored packages ("*.package"); empty when the
 /// folder is missing.
 std::vector<std::string> storedPackages(std::int32_t npcCode);

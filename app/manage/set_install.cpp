@@ -14,13 +14,6 @@ namespace app::manage {
 
 namespace {
 
-bool storedPackageFound(const SetLine& line)
-{
-    // A set names a package by file name alone; anything that could lead out
-    // of the NPC's storage folder is treated as a package that is not there.
-    return isPlainFileName(line.fileName) && platform::fileExists(storedPath(line.npcCode, line.fileName));
-}
-
 /// found: whether the line's package is there. copy is false for a line
 /// whose package a later line of the same NPC replaces anyway: the installed
 /// file ends the same, without a copy for every line of a long set.
@@ -75,7 +68,7 @@ SetInstallSummary installSetFile(const std::string& path, platform::MessageServi
         const auto key = std::make_pair(lines[k].npcCode, lines[k].fileName);
         auto known = lookedUp.find(key);
         if (known == lookedUp.end())
-            known = lookedUp.emplace(key, storedPackageFound(lines[k])).first;
+            known = lookedUp.emplace(key, storedPackageExists(lines[k].npcCode, lines[k].fileName)).first;
         found[k] = known->second;
         if (found[k])
             lastFound[lines[k].npcCode] = k;
