@@ -25,9 +25,10 @@ frmView::frmView(QWidget* parent) : FileNameDialog(parent)
     setWindowTitle(QStringLiteral("Selected File Preview"));
     m_picPreview = new app::builder::CanvasBox(kPreviewSize, kPreviewSize, Qt::black, this);
     m_picPreview->setObjectName(QStringLiteral("picPreview"));
-    m_cmdExit = actionButton("cmdExit", "Exit", this);
+    // Made in the order they stand in, left to right, which is the Tab order.
     m_cmd3DPreview = actionButton("cmd3DPreview", "3D Preview", this);
     m_cmd3DPreview->setEnabled(false);  // until the activation has read the package
+    m_cmdExit = actionButton("cmdExit", "Exit", this);
     m_cmdFocus = focusSink(this);
 
     auto* layout = new QVBoxLayout(this);
@@ -47,7 +48,6 @@ void frmView::Form_Activate()
 {
     // The caption names the package shown, so two previews can be told apart.
     setWindowTitle(QStringLiteral("Selected File Preview - ") + QString::fromStdString(gfstrFileFromPath(m_fileName)));
-    m_cmdFocus->setFocus();
     repaint();
     ViewOutcome outcome;
     {
@@ -56,6 +56,7 @@ void frmView::Form_Activate()
     }
     m_skinPackagePath = outcome.skinPackagePath;
     m_cmd3DPreview->setEnabled(outcome.packageRead);  // a damaged or missing package has no mesh to show
+    m_cmdFocus->setFocus();  // parked once the buttons are known, so the start finds the first one
     if (!outcome.drawn)
         return;
     platform::guardedVoid("frmView", "Form_Activate",

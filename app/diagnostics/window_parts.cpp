@@ -2,6 +2,8 @@
 
 #include <QTimer>
 
+#include "app/shell/keyboard_conventions.hpp"
+
 namespace app::diagnostics {
 
 void ActivatedDialog::showEvent(QShowEvent* event)
@@ -9,7 +11,13 @@ void ActivatedDialog::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
     if (!m_activated) {
         m_activated = true;
-        QTimer::singleShot(0, this, [this] { Form_Activate(); });
+        QTimer::singleShot(0, this, [this] {
+            // The activation runs after the window has first taken the focus;
+            // the window still counts as starting, so the activation's park in
+            // the focus sink leads the keyboard to its first control.
+            app::shell::restartFocus(*this);
+            Form_Activate();
+        });
     }
 }
 

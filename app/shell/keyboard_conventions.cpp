@@ -130,6 +130,8 @@ private:
 
 } // namespace
 
+void restartFocus(QWidget& window) { window.setProperty(kFocusStarted, false); }
+
 void installKeyboardConventions(QApplication& application)
 {
     application.installEventFilter(new KeyboardConventions(&application));

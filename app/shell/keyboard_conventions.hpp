@@ -14,6 +14,11 @@ namespace app::shell {
 
 void installKeyboardConventions(QApplication& application);
 
+/// Counts window as starting again: the next time it parks the focus in its
+/// sink, the focus goes to its first control. For a window whose activation
+/// runs after it has first taken the focus.
+void restartFocus(QWidget& window);
+
 /// Keeps a button that only parks the focus, or lies outside the visible
 /// area, out of the Tab order; setFocus() still reaches it.
 void keepOutOfTabOrder(QWidget& widget);

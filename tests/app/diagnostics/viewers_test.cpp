@@ -13,6 +13,7 @@
 #include "core/resources/resource_writers.hpp"
 #include "core/resources/texture.hpp"
 #include "tests/app/builder/screenshot.hpp"
+#include "tests/app/window_focus.hpp"
 #include "tests/diagnostics/diagnostics_fixture.hpp"
 #include "tests/platform/image_fixtures.hpp"
 #include "tests/support/package_builder.hpp"
@@ -51,6 +52,18 @@ TEST_F(ViewerWindowTest, previewDrawsTheSkinTextureStretched)
     tests::screenshot(view, QStringLiteral("frmView"));
     QTest::mouseClick(view.findChild<QPushButton*>(QStringLiteral("cmdExit")), Qt::LeftButton);
     EXPECT_FALSE(view.isVisible());
+}
+
+TEST_F(ViewerWindowTest, previewStartsWithTheFocusOnItsFirstButton)
+{
+    // The 3D button is enabled only once the package is read, after the
+    // window has taken the focus.
+    put(downloads() + "/maid.package", skinPackage(SkinSpec{}));
+    frmView view;
+    view.setFileName(install("Gladewick_Female_Maid.package"));
+    ASSERT_NO_FATAL_FAILURE(tests::activate(view));
+    QApplication::processEvents();
+    EXPECT_EQ(tests::focusName(), "cmd3DPreview");
 }
 
 TEST_F(ViewerWindowTest, previewIsUprightWithItsColoursInEveryFormat)
