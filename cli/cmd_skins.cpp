@@ -49,13 +49,14 @@ int runSkins(const Arguments& args)
 
     app::skin_index::SkinIndex index;
     const app::skin_index::RefreshResult refreshed = index.refresh(gstrDataPath);
+    const bool json = options.has("--json");
     nlohmann::json list = nlohmann::json::array();
     std::string lines;
-    for (const SkinRecord& skin : index.skins(gstrDataPath, find)) {
+    const auto show = [&](const SkinRecord& skin) {
         const std::string reason = npc ? app::builder::fitProblem(skin.traits, npcCode) : std::string();
         if (npc && !reason.empty() && !options.has("--all"))
-            continue;
-        if (options.has("--json")) {
+            return;
+        if (json) {
             nlohmann::json item{{"path", skin.path},
                                 {"file", skin.fileName()},
                                 {"name", skin.name},
@@ -66,21 +67,28 @@ int runSkins(const Arguments& args)
                 item["fits"] = reason.empty();
             item["reason"] = reason;
             list.push_back(std::move(item));
-            continue;
+            return;
         }
         // Thousands of lines: gathered, then written at once.
-        lines += skin.path + ": " + detail(skin.traits.outfit, app::builder::outfitText) + ", " +
-                 detail(skin.traits.age, app::builder::ageText) + ", " +
-                 detail(skin.traits.gender, app::builder::genderText);
-        if (npc)
-            lines += reason.empty() ? std::string(": fits") : ": does not fit (" + reason + ")";
+        lines.append(skin.path).append(": ");
+        lines.append(detail(skin.traits.outfit, app::builder::outfitText)).append(", ");
+        lines.append(detail(skin.traits.age, app::builder::ageText)).append(", ");
+        lines.append(detail(skin.traits.gender, app::builder::genderText));
+        if (npc && reason.empty())
+            lines.append(": fits");
+        else if (npc)
+            lines.append(": does not fit (").append(reason).append(")");
         lines += '\n';
-    }
+    };
+    index.forEachSkin(gstrDataPath, find, show, [&] {
+        list.clear();
+        lines.clear();
+    });
     std::cout << lines;
     // The JSON list is the whole of standard output; damaged packages are
     // then named on standard error.
-    std::ostream& damagedOut = options.has("--json") ? std::cerr : std::cout;
-    if (options.has("--json"))
+    std::ostream& damagedOut = json ? std::cerr : std::cout;
+    if (json)
         printJson(std::cout, list);
     for (const auto& item : refreshed.damaged)
         damagedOut << damagedLine(item) << '\n';

@@ -70,42 +70,70 @@ std::uint64_t digestPart(const char* name, std::int64_t size, std::int64_t modif
     return mix(hash ^ mix(static_cast<std::uint64_t>(size) ^ mix(static_cast<std::uint64_t>(modified))));
 }
 
+/// The packages of one folder as the walk meets them, kept in buffers each
+/// walking thread reuses: a folder whose digest is as known needs no list.
+struct FolderScratch {
+    struct Entry {
+        std::size_t nameOffset, nameLength;
+        std::int64_t size, modified;
+    };
+    std::string names;
+    std::vector<Entry> entries;
+};
+
 /// The packages of one folder, read through its descriptor (one stat for
 /// each package, none for a plain subfolder), and the subfolders it names.
-void walkFolder(const Folder& folder, FoundFolder& found, std::vector<Subfolder>& subfolders)
+void walkFolder(const Folder& folder, const FolderDigests& known, FolderScratch& scratch, FoundFolder& found,
+                std::vector<Subfolder>& subfolders)
 {
     found.path = folder.path;
+    scratch.names.clear();
+    scratch.entries.clear();
     DIR* dir = ::opendir(folder.native.c_str());
-    if (!dir)
-        return;
-    const int fd = ::dirfd(dir);
-    while (const dirent* entry = ::readdir(dir)) {
-        const char* name = entry->d_name;
-        if (name[0] == '.')  // hidden, and "." and ".."
-            continue;
-        const bool package = isPackageName(name);
-        if (entry->d_type == DT_DIR) {
-            // A plain folder is known by its inode without a stat; only
-            // links (and file systems that do not tell) are looked at.
-            subfolders.push_back({{folder.path + "/" + name, folder.native + "/" + name, folder.device}, entry->d_ino});
-            continue;
+    if (dir) {
+        const int fd = ::dirfd(dir);
+        while (const dirent* entry = ::readdir(dir)) {
+            const char* name = entry->d_name;
+            if (name[0] == '.')  // hidden, and "." and ".."
+                continue;
+            const bool package = isPackageName(name);
+            if (entry->d_type == DT_DIR) {
+                // A plain folder is known by its inode without a stat; only
+                // links (and file systems that do not tell) are looked at.
+                subfolders.push_back(
+                    {{folder.path + "/" + name, folder.native + "/" + name, folder.device}, entry->d_ino});
+                continue;
+            }
+            const bool maybeFolder = entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN;
+            if (!maybeFolder && !package)
+                continue;
+            struct stat info {};
+            if (::fstatat(fd, name, &info, 0) != 0)  // follows links, as opening does
+                continue;
+            if (S_ISDIR(info.st_mode)) {
+                subfolders.push_back(
+                    {{folder.path + "/" + name, folder.native + "/" + name, info.st_dev}, info.st_ino});
+            } else if (S_ISREG(info.st_mode) && package) {
+                const std::int64_t modified =
+                    static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+                const std::int64_t size = info.st_size;
+                const std::size_t length = std::strlen(name);
+                scratch.entries.push_back({scratch.names.size(), length, size, modified});
+                scratch.names.append(name, length);
+                found.digest += digestPart(name, size, modified);
+            }
         }
-        const bool maybeFolder = entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN;
-        if (!maybeFolder && !package)
-            continue;
-        struct stat info {};
-        if (::fstatat(fd, name, &info, 0) != 0)  // follows links, as opening does
-            continue;
-        if (S_ISDIR(info.st_mode)) {
-            subfolders.push_back({{folder.path + "/" + name, folder.native + "/" + name, info.st_dev}, info.st_ino});
-        } else if (S_ISREG(info.st_mode) && package) {
-            const std::int64_t modified =
-                static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
-            found.packages.push_back({folder.path + "/" + name, static_cast<std::int64_t>(info.st_size), modified});
-            found.digest += digestPart(name, found.packages.back().size, modified);
-        }
+        ::closedir(dir);
     }
-    ::closedir(dir);
+    found.packageCount = scratch.entries.size();
+    const auto was = known.find(found.path);
+    found.changed = was == known.end() || was->second != found.digest;
+    if (!found.changed)
+        return;
+    found.packages.reserve(scratch.entries.size());
+    for (const FolderScratch::Entry& entry : scratch.entries)
+        found.packages.push_back({folder.path + "/" + scratch.names.substr(entry.nameOffset, entry.nameLength),
+                                  entry.size, entry.modified});
 }
 
 /// The folders still to walk, shared by the walking threads. Each folder
@@ -120,9 +148,12 @@ public:
             m_pending.push_back(folder);
     }
 
+    explicit WalkQueue(const FolderDigests& known) : m_known(known) {}
+
     /// Walks folders until none is left and no thread may find more.
     void work()
     {
+        FolderScratch scratch;
         std::unique_lock lock(m_mutex);
         for (;;) {
             m_changed.wait(lock, [this] { return !m_pending.empty() || m_busy == 0; });
@@ -134,7 +165,7 @@ public:
             lock.unlock();
             FoundFolder found;
             std::vector<Subfolder> subfolders;
-            walkFolder(folder, found, subfolders);
+            walkFolder(folder, m_known, scratch, found, subfolders);
             lock.lock();
             for (const Subfolder& subfolder : subfolders)
                 add(subfolder.folder, subfolder.inode);
@@ -147,6 +178,7 @@ public:
     std::vector<FoundFolder> takeFound() { return std::move(m_found); }
 
 private:
+    const FolderDigests& m_known;
     std::mutex m_mutex;
     std::condition_variable m_changed;
     std::deque<Folder> m_pending;
@@ -157,12 +189,12 @@ private:
 
 } // namespace
 
-std::vector<FoundFolder> foldersBelow(const std::string& dataPath)
+std::vector<FoundFolder> foldersBelow(const std::string& dataPath, const FolderDigests& known)
 {
     const std::string dataNative = platform::resolvePath(dataPath);
     if (dataNative.empty())
         return {};
-    WalkQueue queue;
+    WalkQueue queue(known);
     for (const char* top : {"Downloads", "SavedSims"}) {
         const std::string native = platform::resolveChild(dataNative, top);
         struct stat info {};

@@ -4,6 +4,7 @@
 // index keeps of one package.
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "app/skin_index/skin_index.hpp"
@@ -17,12 +18,19 @@ struct FoundPackage {
     std::int64_t modified = 0;  // nanoseconds since the epoch
 };
 
+/// Each folder's digest as the index last saw it, by path.
+using FolderDigests = std::unordered_map<std::string, std::uint64_t>;
+
 /// A folder below Downloads or SavedSims and the packages in it.
 struct FoundFolder {
     std::string path;  // relative to the data folder, "/" separators
     /// Of the packages' names, sizes and times, whatever order the folder
     /// lists them in: the same digest, the same packages.
     std::uint64_t digest = 0;
+    std::size_t packageCount = 0;
+    /// Whether the digest differs from the one known for the folder (or
+    /// none was); only then are its packages listed.
+    bool changed = false;
     std::vector<FoundPackage> packages;
 };
 
@@ -31,7 +39,7 @@ struct FoundFolder {
 /// (name matched ignoring case). Each folder is walked once however links
 /// lead back to it; folders that cannot be read have no packages. A package
 /// is opened as platform::resolvePath(dataPath) + "/" + its path.
-std::vector<FoundFolder> foldersBelow(const std::string& dataPath);
+std::vector<FoundFolder> foldersBelow(const std::string& dataPath, const FolderDigests& known = {});
 
 enum class PackageKind : std::int64_t { Other = 0, Skin = 1, Damaged = 2 };
 

@@ -19,13 +19,15 @@ namespace {
 // Marks the file as this program's index ("Glwk"); the layout number goes
 // up whenever the tables change, and an index of another layout is rebuilt.
 constexpr const char* kApplicationId = "1198290795";
-constexpr const char* kLayoutVersion = "2";
+constexpr const char* kLayoutVersion = "3";
 // Another program writing the index holds its lock for one short
 // transaction; this is ample, and still ends should it never let go.
 constexpr int kBusyMilliseconds = 15000;
 
 // A folder's digest sums up its packages' names, sizes and times, so a
 // refresh with nothing changed compares one row per folder, not per package.
+// The skins index holds every column the listing shows: listing the skins
+// reads it alone, in order, and none of the rows (with their thumbnails).
 constexpr const char* kSchema = R"(
 CREATE TABLE IF NOT EXISTS roots(id INTEGER PRIMARY KEY, path TEXT NOT NULL UNIQUE);
 CREATE TABLE IF NOT EXISTS folders(
@@ -46,7 +48,7 @@ CREATE TABLE IF NOT EXISTS files(
   error TEXT NOT NULL,
   thumbnail BLOB,
   PRIMARY KEY(root, path));
-CREATE INDEX IF NOT EXISTS files_skins ON files(root, kind, path COLLATE NOCASE);
+CREATE INDEX IF NOT EXISTS files_skins ON files(root, kind, path COLLATE NOCASE, file, name, outfit, age, gender);
 CREATE INDEX IF NOT EXISTS files_folder ON files(root, folder);
 )";
 
@@ -134,8 +136,8 @@ void SkinIndex::prepareSchema()
     m_db->exec("PRAGMA mmap_size=268435456");
     if (m_db->scalar("PRAGMA application_id") == kApplicationId &&
         m_db->scalar("PRAGMA user_version") == kLayoutVersion) {
-        // A page cut short or overwritten is found as the refresh reads
-        // every row (SQLITE_CORRUPT), and the index is then built again.
+        // A page cut short or overwritten is found (SQLITE_CORRUPT) when a
+        // refresh or a listing reads it, and the index is then built again.
         return;
     }
     WriteTransaction transaction(*m_db);
@@ -197,7 +199,7 @@ RefreshResult SkinIndex::refresh(const std::string& dataPath)
     return repairing([&] {
         RefreshResult result;
         const std::int64_t root = rootId(dataPath);
-        std::unordered_map<std::string, std::uint64_t> digests;  // of the folders as the index last saw them
+        FolderDigests digests;  // of the folders as the index last saw them
         {
             Statement rows(m_db->handle(), "SELECT path, digest FROM folders WHERE root=?");
             rows.bind(1, root);
@@ -207,15 +209,13 @@ RefreshResult SkinIndex::refresh(const std::string& dataPath)
 
         // The file system is read outside any transaction: another program
         // is never kept waiting while packages are read.
-        const std::vector<FoundFolder> found = foldersBelow(dataPath);
+        const std::vector<FoundFolder> found = foldersBelow(dataPath, digests);
         std::vector<const FoundFolder*> changed;
         for (const FoundFolder& folder : found) {
-            result.packages += folder.packages.size();
-            const auto was = digests.find(folder.path);
-            if (was == digests.end() || was->second != folder.digest)
+            result.packages += folder.packageCount;
+            if (folder.changed)
                 changed.push_back(&folder);
-            if (was != digests.end())
-                digests.erase(was);
+            digests.erase(folder.path);
         }
         std::vector<std::string> gone;
         for (const auto& [path, digest] : digests)
@@ -224,11 +224,14 @@ RefreshResult SkinIndex::refresh(const std::string& dataPath)
         if (!changed.empty() || !gone.empty())
             result.read = updateFolders(root, nativeRoot, changed, gone);
 
-        Statement damaged(m_db->handle(),
-                          "SELECT path, error FROM files WHERE root=? AND kind=? ORDER BY path");
+        // Sorted here, not by SQLite: ordering by path would have it walk
+        // every package's row instead of looking up the few damaged ones.
+        Statement damaged(m_db->handle(), "SELECT path, error FROM files WHERE root=? AND kind=?");
         damaged.bind(1, root).bind(2, static_cast<std::int64_t>(PackageKind::Damaged));
         while (damaged.step())
             result.damaged.push_back({nativeRoot + damaged.text(0), damaged.text(1)});
+        std::sort(result.damaged.begin(), result.damaged.end(),
+                  [](const platform::DamagedFile& a, const platform::DamagedFile& b) { return a.path < b.path; });
         return result;
     });
 }
@@ -313,7 +316,25 @@ std::size_t SkinIndex::updateFolders(std::int64_t root, const std::string& nativ
 
 std::vector<SkinRecord> SkinIndex::skins(const std::string& dataPath, const std::string& find)
 {
-    return repairing([&] {
+    std::vector<SkinRecord> records;
+    forEachSkin(
+        dataPath, find, [&](const SkinRecord& skin) { records.push_back(skin); }, [&] { records.clear(); });
+    return records;
+}
+
+void SkinIndex::forEachSkin(const std::string& dataPath, const std::string& find,
+                            const std::function<void(const SkinRecord&)>& visit,
+                            const std::function<void()>& restart)
+{
+    bool started = false;
+    repairing([&] {
+        if (started) {
+            // The index was found damaged part way and built again empty:
+            // it is filled again before the listing starts over.
+            refresh(dataPath);
+            restart();
+        }
+        started = true;
         // lower() folds ASCII letters only, as the program's own comparisons do.
         Statement query(m_db->handle(),
                         "SELECT path, name, outfit, age, gender FROM files"
@@ -321,10 +342,13 @@ std::vector<SkinRecord> SkinIndex::skins(const std::string& dataPath, const std:
                         " AND (?2='' OR instr(lower(file), lower(?2))>0 OR instr(lower(name), lower(?2))>0)"
                         " ORDER BY path COLLATE NOCASE");
         query.bind(1, dataPath).bind(2, find);
-        std::vector<SkinRecord> records;
-        while (query.step())
-            records.push_back({query.text(0), query.text(1), {query.real(2), query.real(3), query.real(4)}});
-        return records;
+        SkinRecord record;
+        while (query.step()) {
+            record.path.assign(query.textView(0));
+            record.name.assign(query.textView(1));
+            record.traits = {query.real(2), query.real(3), query.real(4)};
+            visit(record);
+        }
     });
 }
 

@@ -6,6 +6,7 @@
 // changed packages are read on a refresh, and removed ones drop out. Several
 // programs (the window and the console) may use the same file at once.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -63,6 +64,13 @@ public:
     /// The skins below dataPath, ordered by path ignoring case. A non-empty
     /// find keeps those whose file name or "name" holds it, ignoring case.
     std::vector<SkinRecord> skins(const std::string& dataPath, const std::string& find = {});
+    /// The same skins in the same order, each shown to visit without being
+    /// kept: the record is reused from one call to the next. Should the
+    /// index be found damaged part way, it is built again and refreshed,
+    /// and restart is called before the listing starts over, so that what
+    /// visit gathered can be dropped.
+    void forEachSkin(const std::string& dataPath, const std::string& find,
+                     const std::function<void(const SkinRecord&)>& visit, const std::function<void()>& restart);
     /// The thumbnail kept for a skin: nullopt when none was made yet, empty
     /// bytes when the skin has no picture to show.
     std::optional<std::string> thumbnail(const std::string& dataPath, const std::string& path);

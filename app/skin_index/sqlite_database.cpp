@@ -79,11 +79,14 @@ void Statement::reset()
 
 std::int64_t Statement::integer(int column) const { return sqlite3_column_int64(m_statement, column); }
 
-std::string Statement::text(int column) const
+std::string Statement::text(int column) const { return std::string(textView(column)); }
+
+std::string_view Statement::textView(int column) const
 {
     const auto* bytes = sqlite3_column_text(m_statement, column);
     const int size = sqlite3_column_bytes(m_statement, column);
-    return bytes ? std::string(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(size)) : std::string();
+    return bytes ? std::string_view(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(size))
+                 : std::string_view();
 }
 
 std::optional<double> Statement::real(int column) const

@@ -45,6 +45,8 @@ public:
 
     std::int64_t integer(int column) const;
     std::string text(int column) const;  // "" for NULL
+    /// The same text without a copy, valid until the next step.
+    std::string_view textView(int column) const;
     std::optional<double> real(int column) const;
     std::optional<std::string> blob(int column) const;  // nullopt for NULL
 

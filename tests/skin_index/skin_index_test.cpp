@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
@@ -191,6 +192,51 @@ TEST_F(SkinIndexTest, DamagedOrForeignCacheFilesAreBuiltAgain)
         EXPECT_EQ(paths(index.skins(dataPath)), std::vector<std::string>{"Downloads/maid.package"}) << c.what;
         EXPECT_EQ(app::skin_index::Database(cacheFile(), 1000).scalar("PRAGMA integrity_check"), "ok") << c.what;
     }
+}
+
+TEST_F(SkinIndexTest, AListingThatMeetsADamagedPageStartsOverOnTheRebuiltIndex)
+{
+    // Enough skins, with long names, for the listing to span several pages.
+    std::vector<std::string> expected;
+    for (int k = 0; k < 120; ++k) {
+        char relative[64];
+        std::snprintf(relative, sizeof relative, "Downloads/Uniforms/uniform %03d.package", k);
+        skin(relative, std::string(60, 'n') + std::to_string(k));
+        expected.push_back(relative);
+    }
+    SkinIndex(cacheFile()).refresh(dataPath);  // closing it folds the journal into the file
+    std::int64_t lastPage = 0, pageSize = 0;
+    {
+        app::skin_index::Database db(cacheFile(), 1000);
+        pageSize = std::stoll(db.scalar("PRAGMA page_size"));
+        app::skin_index::Statement leaves(
+            db.handle(), "SELECT pageno FROM dbstat WHERE name='files_skins' AND pagetype='leaf' ORDER BY path");
+        int count = 0;
+        while (leaves.step()) {
+            lastPage = leaves.integer(0);
+            ++count;
+        }
+        ASSERT_GT(count, 2);
+    }
+    std::fstream file(cacheFile(), std::ios::in | std::ios::out | std::ios::binary);
+    file.seekp((lastPage - 1) * pageSize);
+    const std::string garbage(static_cast<std::size_t>(pageSize), '\x5A');
+    file.write(garbage.data(), static_cast<std::streamsize>(garbage.size()));
+    file.close();
+
+    SkinIndex index(cacheFile());
+    int restarts = 0;
+    std::vector<std::string> listed;
+    index.forEachSkin(
+        dataPath, "", [&](const SkinRecord& skin) { listed.push_back(skin.path); },
+        [&] {
+            ++restarts;
+            listed.clear();
+        });
+    EXPECT_EQ(restarts, 1);
+    EXPECT_EQ(listed, expected);
+    EXPECT_EQ(paths(index.skins(dataPath)), expected);
+    EXPECT_EQ(app::skin_index::Database(cacheFile(), 1000).scalar("PRAGMA integrity_check"), "ok");
 }
 
 TEST_F(SkinIndexTest, ACacheFolderThatCannotBeWrittenLeavesTheIndexInMemory)
