@@ -215,6 +215,9 @@ std::string resolvePath(const std::string& path)
     const std::string text = withSlashes(path);
     if (text.empty())
         return {};
+    // Most paths are spelled as on disk: one look then settles every part,
+    // where matching part by part costs two for each.
+    const bool spelledAsOnDisk = existsNoFollow(text);
     std::string current = text.front() == '/' ? "/" : "";
     std::size_t start = 0;
     while (start <= text.size()) {
@@ -225,6 +228,10 @@ std::string resolvePath(const std::string& path)
         start = end + 1;
         if (part.empty() || part == ".")
             continue;
+        if (spelledAsOnDisk) {
+            current += current.empty() || current == "/" ? part : "/" + part;
+            continue;
+        }
         std::string found = part == ".." ? part : matchInFolder(current, part);
         if (found.empty())
             return {};

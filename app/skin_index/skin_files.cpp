@@ -3,11 +3,13 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <condition_variable>
 #include <cstring>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -39,8 +41,7 @@ bool isPackageName(const char* name)
 }
 
 struct Folder {
-    std::string path;
-    std::string native;
+    std::string path;  // relative to the data folder, as the file system spells it
     dev_t device = 0;
 };
 
@@ -83,13 +84,18 @@ struct FolderScratch {
 
 /// The packages of one folder, read through its descriptor (one stat for
 /// each package, none for a plain subfolder), and the subfolders it names.
-void walkFolder(const Folder& folder, const FolderDigests& known, FolderScratch& scratch, FoundFolder& found,
-                std::vector<Subfolder>& subfolders)
+void walkFolder(int rootFd, const Folder& folder, const FolderDigests& known, FolderScratch& scratch,
+                FoundFolder& found, std::vector<Subfolder>& subfolders)
 {
     found.path = folder.path;
     scratch.names.clear();
     scratch.entries.clear();
-    DIR* dir = ::opendir(folder.native.c_str());
+    // Opened from the data folder: a few names to look up, not the whole
+    // path from the root for each of hundreds of folders.
+    const int folderFd = ::openat(rootFd, folder.path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR* dir = folderFd < 0 ? nullptr : ::fdopendir(folderFd);
+    if (!dir && folderFd >= 0)
+        ::close(folderFd);
     if (dir) {
         const int fd = ::dirfd(dir);
         while (const dirent* entry = ::readdir(dir)) {
@@ -100,8 +106,7 @@ void walkFolder(const Folder& folder, const FolderDigests& known, FolderScratch&
             if (entry->d_type == DT_DIR) {
                 // A plain folder is known by its inode without a stat; only
                 // links (and file systems that do not tell) are looked at.
-                subfolders.push_back(
-                    {{folder.path + "/" + name, folder.native + "/" + name, folder.device}, entry->d_ino});
+                subfolders.push_back({{folder.path + "/" + name, folder.device}, entry->d_ino});
                 continue;
             }
             const bool maybeFolder = entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN;
@@ -111,8 +116,7 @@ void walkFolder(const Folder& folder, const FolderDigests& known, FolderScratch&
             if (::fstatat(fd, name, &info, 0) != 0)  // follows links, as opening does
                 continue;
             if (S_ISDIR(info.st_mode)) {
-                subfolders.push_back(
-                    {{folder.path + "/" + name, folder.native + "/" + name, info.st_dev}, info.st_ino});
+                subfolders.push_back({{folder.path + "/" + name, info.st_dev}, info.st_ino});
             } else if (S_ISREG(info.st_mode) && package) {
                 const std::int64_t modified =
                     static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
@@ -148,7 +152,7 @@ public:
             m_pending.push_back(folder);
     }
 
-    explicit WalkQueue(const FolderDigests& known) : m_known(known) {}
+    WalkQueue(int rootFd, const FolderDigests& known) : m_rootFd(rootFd), m_known(known) {}
 
     /// Walks folders until none is left and no thread may find more.
     void work()
@@ -165,7 +169,7 @@ public:
             lock.unlock();
             FoundFolder found;
             std::vector<Subfolder> subfolders;
-            walkFolder(folder, m_known, scratch, found, subfolders);
+            walkFolder(m_rootFd, folder, m_known, scratch, found, subfolders);
             lock.lock();
             for (const Subfolder& subfolder : subfolders)
                 add(subfolder.folder, subfolder.inode);
@@ -178,6 +182,7 @@ public:
     std::vector<FoundFolder> takeFound() { return std::move(m_found); }
 
 private:
+    const int m_rootFd;
     const FolderDigests& m_known;
     std::mutex m_mutex;
     std::condition_variable m_changed;
@@ -194,12 +199,21 @@ std::vector<FoundFolder> foldersBelow(const std::string& dataPath, const FolderD
     const std::string dataNative = platform::resolvePath(dataPath);
     if (dataNative.empty())
         return {};
-    WalkQueue queue(known);
+#ifdef O_PATH
+    constexpr int kFolderHandle = O_PATH;  // needs no right to list the data folder itself
+#else
+    constexpr int kFolderHandle = O_RDONLY;
+#endif
+    const int rootFd = ::open(dataNative.c_str(), kFolderHandle | O_DIRECTORY | O_CLOEXEC);
+    if (rootFd < 0)
+        return {};
+    const std::unique_ptr<const int, void (*)(const int*)> closeRoot(&rootFd, [](const int* fd) { ::close(*fd); });
+    WalkQueue queue(rootFd, known);
     for (const char* top : {"Downloads", "SavedSims"}) {
         const std::string native = platform::resolveChild(dataNative, top);
         struct stat info {};
         if (!native.empty() && ::stat(native.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
-            queue.add({native.substr(dataNative.size() + 1), native, info.st_dev}, info.st_ino);
+            queue.add({native.substr(dataNative.size() + 1), info.st_dev}, info.st_ino);
     }
     // Most of a walk is one stat per package, each waiting on the kernel;
     // a few threads keep every core busy with them.
