@@ -48,7 +48,6 @@ int runSkins(const Arguments& args)
         return kExitProblem;
 
     app::skin_index::SkinIndex index;
-    const app::skin_index::RefreshResult refreshed = index.refresh(gstrDataPath);
     const bool json = options.has("--json");
     nlohmann::json list = nlohmann::json::array();
     std::string lines;
@@ -80,7 +79,7 @@ int runSkins(const Arguments& args)
             lines.append(": does not fit (").append(reason).append(")");
         lines += '\n';
     };
-    index.forEachSkin(gstrDataPath, find, show, [&] {
+    const app::skin_index::RefreshResult refreshed = index.refreshAndList(gstrDataPath, find, show, [&] {
         list.clear();
         lines.clear();
     });

@@ -194,7 +194,8 @@ private:
 
 } // namespace
 
-std::vector<FoundFolder> foldersBelow(const std::string& dataPath, const FolderDigests& known)
+std::vector<FoundFolder> foldersBelow(const std::string& dataPath, const FolderDigests& known,
+                                      const std::function<void()>& meanwhile)
 {
     const std::string dataNative = platform::resolvePath(dataPath);
     if (dataNative.empty())
@@ -221,6 +222,8 @@ std::vector<FoundFolder> foldersBelow(const std::string& dataPath, const FolderD
     std::vector<std::thread> helpers;
     for (unsigned k = 1; k < threads; ++k)
         helpers.emplace_back([&queue] { queue.work(); });
+    if (meanwhile)
+        meanwhile();
     queue.work();
     for (std::thread& helper : helpers)
         helper.join();

@@ -3,6 +3,7 @@
 // player's two folders with their sizes and times, and reading what the
 // index keeps of one package.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -39,7 +40,10 @@ struct FoundFolder {
 /// (name matched ignoring case). Each folder is walked once however links
 /// lead back to it; folders that cannot be read have no packages. A package
 /// is opened as platform::resolvePath(dataPath) + "/" + its path.
-std::vector<FoundFolder> foldersBelow(const std::string& dataPath, const FolderDigests& known = {});
+/// meanwhile, when given, runs on the calling thread while other threads
+/// start the walk, which the calling thread then joins; it must not throw.
+std::vector<FoundFolder> foldersBelow(const std::string& dataPath, const FolderDigests& known = {},
+                                      const std::function<void()>& meanwhile = {});
 
 enum class PackageKind : std::int64_t { Other = 0, Skin = 1, Damaged = 2 };
 

@@ -194,7 +194,36 @@ std::int64_t SkinIndex::rootId(const std::string& dataPath)
     return 0;
 }
 
-RefreshResult SkinIndex::refresh(const std::string& dataPath)
+RefreshResult SkinIndex::refresh(const std::string& dataPath) { return refreshWhile(dataPath, {}); }
+
+RefreshResult SkinIndex::refreshAndList(const std::string& dataPath, const std::string& find,
+                                        const std::function<void(const SkinRecord&)>& visit,
+                                        const std::function<void()>& restart)
+{
+    bool listed = false;
+    int runs = 0;
+    const RefreshResult result = refreshWhile(dataPath, [&] {
+        // A second run means the refresh started over on a repaired index:
+        // whatever the first listing showed is no longer to be trusted.
+        if (runs++ > 0) {
+            listed = false;
+            return;
+        }
+        try {
+            listSkins(dataPath, find, visit);
+            listed = true;
+        } catch (...) {
+            // Damaged or busy: listed again below, with repair.
+        }
+    });
+    if (!listed || result.changed) {
+        restart();
+        forEachSkin(dataPath, find, visit, restart);
+    }
+    return result;
+}
+
+RefreshResult SkinIndex::refreshWhile(const std::string& dataPath, const std::function<void()>& meanwhile)
 {
     return repairing([&] {
         RefreshResult result;
@@ -209,7 +238,7 @@ RefreshResult SkinIndex::refresh(const std::string& dataPath)
 
         // The file system is read outside any transaction: another program
         // is never kept waiting while packages are read.
-        const std::vector<FoundFolder> found = foldersBelow(dataPath, digests);
+        const std::vector<FoundFolder> found = foldersBelow(dataPath, digests, meanwhile);
         std::vector<const FoundFolder*> changed;
         for (const FoundFolder& folder : found) {
             result.packages += folder.packageCount;
@@ -221,7 +250,8 @@ RefreshResult SkinIndex::refresh(const std::string& dataPath)
         for (const auto& [path, digest] : digests)
             gone.push_back(path);
         const std::string nativeRoot = platform::resolvePath(dataPath) + "/";
-        if (!changed.empty() || !gone.empty())
+        result.changed = !changed.empty() || !gone.empty();
+        if (result.changed)
             result.read = updateFolders(root, nativeRoot, changed, gone);
 
         // Sorted here, not by SQLite: ordering by path would have it walk
@@ -335,21 +365,27 @@ void SkinIndex::forEachSkin(const std::string& dataPath, const std::string& find
             restart();
         }
         started = true;
-        // lower() folds ASCII letters only, as the program's own comparisons do.
-        Statement query(m_db->handle(),
-                        "SELECT path, name, outfit, age, gender FROM files"
-                        " WHERE root=(SELECT id FROM roots WHERE path=?1) AND kind=1"
-                        " AND (?2='' OR instr(lower(file), lower(?2))>0 OR instr(lower(name), lower(?2))>0)"
-                        " ORDER BY path COLLATE NOCASE");
-        query.bind(1, dataPath).bind(2, find);
-        SkinRecord record;
-        while (query.step()) {
-            record.path.assign(query.textView(0));
-            record.name.assign(query.textView(1));
-            record.traits = {query.real(2), query.real(3), query.real(4)};
-            visit(record);
-        }
+        listSkins(dataPath, find, visit);
     });
+}
+
+void SkinIndex::listSkins(const std::string& dataPath, const std::string& find,
+                          const std::function<void(const SkinRecord&)>& visit)
+{
+    // lower() folds ASCII letters only, as the program's own comparisons do.
+    Statement query(m_db->handle(),
+                    "SELECT path, name, outfit, age, gender FROM files"
+                    " WHERE root=(SELECT id FROM roots WHERE path=?1) AND kind=1"
+                    " AND (?2='' OR instr(lower(file), lower(?2))>0 OR instr(lower(name), lower(?2))>0)"
+                    " ORDER BY path COLLATE NOCASE");
+    query.bind(1, dataPath).bind(2, find);
+    SkinRecord record;
+    while (query.step()) {
+        record.path.assign(query.textView(0));
+        record.name.assign(query.textView(1));
+        record.traits = {query.real(2), query.real(3), query.real(4)};
+        visit(record);
+    }
 }
 
 std::optional<std::string> SkinIndex::thumbnail(const std::string& dataPath, const std::string& path)

@@ -41,6 +41,7 @@ struct SkinRecord {
 struct RefreshResult {
     std::size_t packages = 0;  // *.package files below the two folders
     std::size_t read = 0;      // of them read this time (new or changed)
+    bool changed = false;      // whether the index changed (packages read, gone or moved)
     /// Packages whose header, index or property set cannot be read, with
     /// full paths, whether read now or remembered from before.
     std::vector<platform::DamagedFile> damaged;
@@ -61,6 +62,12 @@ public:
 
     /// Brings the packages below dataPath's Downloads and SavedSims up to date.
     RefreshResult refresh(const std::string& dataPath);
+    /// refresh, then the skins as forEachSkin shows them. Most refreshes
+    /// change nothing: the skins are read while the folders are walked, and
+    /// read again, after restart, only when the index changed meanwhile.
+    RefreshResult refreshAndList(const std::string& dataPath, const std::string& find,
+                                 const std::function<void(const SkinRecord&)>& visit,
+                                 const std::function<void()>& restart);
     /// The skins below dataPath, ordered by path ignoring case. A non-empty
     /// find keeps those whose file name or "name" holds it, ignoring case.
     std::vector<SkinRecord> skins(const std::string& dataPath, const std::string& find = {});
@@ -79,6 +86,11 @@ public:
 
 private:
     std::int64_t rootId(const std::string& dataPath);
+    /// refresh, running meanwhile (which must not throw) beside the walk.
+    RefreshResult refreshWhile(const std::string& dataPath, const std::function<void()>& meanwhile);
+    /// The listing of forEachSkin, without repairing a damaged index.
+    void listSkins(const std::string& dataPath, const std::string& find,
+                   const std::function<void(const SkinRecord&)>& visit);
     /// Brings the packages of the folders that changed or went up to date,
     /// package by package; returns how many were read.
     std::size_t updateFolders(std::int64_t root, const std::string& nativeRoot,

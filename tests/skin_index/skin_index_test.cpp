@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 
 #include "app/skin_index/sqlite_database.hpp"
@@ -93,6 +94,42 @@ TEST_F(SkinIndexTest, RefreshReadsOnlyNewAndChangedPackagesAndDropsRemovedOnes)
               (std::vector<std::string>{"Downloads/Meshes/mesh.package", "Downloads/police.package",
                                         "Downloads/Uniforms/Maids/maid.package"}));
     EXPECT_EQ(SkinIndex(cacheFile()).refresh(dataPath).read, 0u);
+}
+
+TEST_F(SkinIndexTest, RefreshAndListShowsTheSkinsAsTheyAreAfterTheRefresh)
+{
+    skin("Downloads/Maids/maid.package", "Blue Maid");
+    skin("Downloads/police.package", "Police");
+    SkinIndex(cacheFile()).refresh(dataPath);
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        std::vector<std::string> expected;
+        int restarts;  // the listing read while walking is dropped only when the index changed
+    };
+    const Case cases[] = {
+        {"nothing changed", [] {}, {"Downloads/Maids/maid.package", "Downloads/police.package"}, 0},
+        {"a skin added", [&] { skin("Downloads/Maids/butler.package", "Butler"); },
+         {"Downloads/Maids/butler.package", "Downloads/Maids/maid.package", "Downloads/police.package"}, 1},
+        {"a skin removed", [&] { std::filesystem::remove(dataPath + "/Downloads/police.package"); },
+         {"Downloads/Maids/butler.package", "Downloads/Maids/maid.package"}, 1},
+        {"a folder gone", [&] { std::filesystem::remove_all(dataPath + "/Downloads/Maids"); }, {}, 1},
+    };
+    for (const Case& c : cases) {
+        c.change();
+        SkinIndex index(cacheFile());
+        std::vector<std::string> listed;
+        int restarts = 0;
+        const auto result = index.refreshAndList(
+            dataPath, "", [&](const SkinRecord& skin) { listed.push_back(skin.path); },
+            [&] {
+                ++restarts;
+                listed.clear();
+            });
+        EXPECT_EQ(listed, c.expected) << c.what;
+        EXPECT_EQ(restarts, c.restarts) << c.what;
+        EXPECT_EQ(result.changed, c.restarts > 0) << c.what;
+    }
 }
 
 TEST_F(SkinIndexTest, FindMatchesFileNameOrNameIgnoringCaseAndTakesTextLiterally)
