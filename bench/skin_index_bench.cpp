@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "app/skin_index/skin_index.hpp"
 #include "demo/demo_environment.hpp"
@@ -46,6 +47,12 @@ struct Fixture {
             std::fprintf(stderr, "generated files kept in %s\n", root.c_str());
         else
             std::filesystem::remove_all(root);
+    }
+    /// The environment the console command finds this game and index in.
+    std::vector<std::string> commandEnvironment() const
+    {
+        return {"HOME=" + root, "XDG_DATA_HOME=" + root + "/program", "XDG_CACHE_HOME=" + cache,
+                "WINEPREFIX=" + game.prefix};
     }
     void dropIndex() const
     {
@@ -97,9 +104,34 @@ void BM_SkinsCommand20000(benchmark::State& state)
     app::skin_index::SkinIndex(f.indexFile).refresh(f.game.dataPath);
     // Started straight, as a launcher or a shell's exec would: the time is
     // the command's own, start-up and output (to /dev/null) included.
-    bench::timeProcess(state, GLADEWICK_CLI_PATH, {"skins"},
-                       {"HOME=" + f.root, "XDG_DATA_HOME=" + f.root + "/program", "XDG_CACHE_HOME=" + f.cache,
-                        "WINEPREFIX=" + f.game.prefix});
+    bench::timeProcess(state, GLADEWICK_CLI_PATH, {"skins"}, f.commandEnvironment());
+}
+
+/// The two targets on an unchanged index as ratios to the floor, with a run
+/// of the floor, a refresh and a whole command taken in turn: the machine's
+/// speed drifts during a run, and pairing keeps the ratios meaningful.
+void BM_UnchangedRatiosToPosix(benchmark::State& state)
+{
+    using Clock = std::chrono::steady_clock;
+    const auto ms = [](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
+    const Fixture& f = fixture();
+    app::skin_index::SkinIndex(f.indexFile).refresh(f.game.dataPath);
+    double posix = 0, refresh = 0, command = 0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        benchmark::DoNotOptimize(bench::posixScan(f.game.dataPath, true));
+        const auto scanned = Clock::now();
+        benchmark::DoNotOptimize(app::skin_index::SkinIndex().refresh(f.game.dataPath));
+        const auto refreshed = Clock::now();
+        bench::runProcess(GLADEWICK_CLI_PATH, {"skins"}, f.commandEnvironment());
+        const auto ended = Clock::now();
+        posix += ms(scanned - start);
+        refresh += ms(refreshed - scanned);
+        command += ms(ended - refreshed);
+        state.SetIterationTime(std::chrono::duration<double>(ended - start).count());
+    }
+    state.counters["refresh_x"] = refresh / posix;
+    state.counters["command_x"] = command / posix;
 }
 
 void BM_SearchKeystroke(benchmark::State& state)
@@ -145,6 +177,7 @@ BENCHMARK(BM_SkinIndexFirstRun20000)->Unit(benchmark::kMillisecond)->Iterations(
 BENCHMARK(BM_SkinIndexUnchanged20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SkinsCommand20000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 BENCHMARK(BM_SearchKeystroke)->Unit(benchmark::kMillisecond)->DenseRange(0, 2);
+BENCHMARK(BM_UnchangedRatiosToPosix)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(12);
 
 } // namespace
 
