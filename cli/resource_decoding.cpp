@@ -101,24 +101,19 @@ json replacementRecord(const std::string& body)
 
 /// While decoding, a reader's failure comes back here instead of ending the
 /// run, and version messages stay out of the JSON on standard output.
-class QuietReaders final : public platform::MessageService {
+class QuietReaders {
 public:
-    QuietReaders() : m_previous(&platform::messages())
+    QuietReaders()
     {
-        platform::setMessageService(this);
         platform::setErrorTrapHandler(
             [] { throw platform::RunError(glngErrNumber, gstrErrProcedure + ": " + gstrErrDescription); });
     }
-    ~QuietReaders() override
-    {
-        platform::setMessageService(m_previous);
-        installConsoleErrorTrap();
-    }
-    void message(const std::string&, const std::string&, platform::MessageIcon) override {}
-    platform::Answer askYesNo(const std::string&, const std::string&) override { return platform::Answer::No; }
+    ~QuietReaders() { installConsoleErrorTrap(); }
+    QuietReaders(const QuietReaders&) = delete;
+    QuietReaders& operator=(const QuietReaders&) = delete;
 
 private:
-    platform::MessageService* m_previous;
+    platform::ScopedSilentMessages m_silent;
 };
 } // namespace
 

@@ -42,6 +42,10 @@ std::string damagedFilesText(const std::vector<DamagedFile>& files, std::size_t 
 
 void setMessageService(MessageService* service) { installed() = service; }
 
+ScopedSilentMessages::ScopedSilentMessages() : m_previous(installed()) { installed() = this; }
+
+ScopedSilentMessages::~ScopedSilentMessages() { installed() = m_previous; }
+
 MessageService& messages()
 {
     static StderrMessages fallback;

@@ -67,4 +67,21 @@ namespace platform {
 /// end. Until then, messages go to standard error and questions answer No.
 void setMessageService(MessageService* service);
 MessageService& messages();
+
+/// While it lives, messages are dropped and questions answered No: for
+/// reading done on the side (thumbnails, decoding for the console) whose
+/// findings the player meets where they matter, not once per file read.
+class ScopedSilentMessages final : public MessageService {
+public:
+    ScopedSilentMessages();
+    ~ScopedSilentMessages() override;
+    ScopedSilentMessages(const ScopedSilentMessages&) = delete;
+    ScopedSilentMessages& operator=(const ScopedSilentMessages&) = delete;
+    void message(const std::string&, const std::string&, MessageIcon) override {}
+    Answer askYesNo(const std::string&, const std::string&) override { return Answer::No; }
+    void damagedFiles(const std::vector<DamagedFile>&) override {}
+
+private:
+    MessageService* m_previous;
+};
 } // namespace platform

@@ -16,6 +16,7 @@
 #include "app/diagnostics/failure_capture.hpp"
 #include "core/catalogue/npc_table.hpp"
 #include "platform/error_trap.hpp"
+#include "platform/message_service.hpp"
 
 namespace app::builder {
 
@@ -43,7 +44,9 @@ std::string makeThumbnail(const std::string& packagePath)
 {
     std::string bytes;
     // A texture that cannot be read leaves the skin without a thumbnail
-    // instead of ending the run; choosing the skin still shows why.
+    // instead of ending the run or stopping the grid with a box for each
+    // such skin; choosing the skin still shows why.
+    const platform::ScopedSilentMessages silent;
     app::diagnostics::FailureCapture capture;
     capture.capture([&] {
         PackageFile package;

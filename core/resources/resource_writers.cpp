@@ -128,10 +128,10 @@ std::string writeTextureBlock(const std::string& name, std::int32_t width, std::
 
 std::string writeTextureResource(const std::string& name, std::int32_t width, std::int32_t height,
                                  std::int32_t format, std::int32_t mipmapCount,
-                                 const std::vector<std::vector<TextureImageSpec>>& groups)
+                                 const std::vector<std::vector<TextureImageSpec>>& groups, std::int32_t version)
 {
     return writeRcol({}, {gfstr4HexToSimsID(kTypeTexture)},
-                     writeTextureBlock(name, width, height, format, mipmapCount, groups));
+                     writeTextureBlock(name, width, height, format, mipmapCount, groups, version));
 }
 
 std::string writeBinaryPropertySet(const std::vector<PropertySpec>& properties)

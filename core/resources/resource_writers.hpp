@@ -52,7 +52,8 @@ std::string writeTextureBlock(const std::string& name, std::int32_t width, std::
 /// A whole TXTR resource: container with one texture block.
 std::string writeTextureResource(const std::string& name, std::int32_t width, std::int32_t height,
                                  std::int32_t format, std::int32_t mipmapCount,
-                                 const std::vector<std::vector<TextureImageSpec>>& groups);
+                                 const std::vector<std::vector<TextureImageSpec>>& groups,
+                                 std::int32_t version = 9);
 
 /// A property for the property-set writers.
 struct PropertySpec {

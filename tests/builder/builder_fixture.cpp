@@ -93,7 +93,8 @@ std::string skinPackage(const SkinSpec& recipe)
         // A 4 x 4 raw image, enough for a preview of format 1.
         const std::string pixels(4 * 4 * 4, '\x7f');
         package.add("1C4A276C", group, "0000010" + std::to_string(n++),
-                    writeTextureResource(texture.name, 4, 4, texture.format, 1, {{TextureImageSpec{0, pixels, {}}}}));
+                    writeTextureResource(texture.name, 4, 4, texture.format, 1, {{TextureImageSpec{0, pixels, {}}}},
+                                         texture.version));
     }
     for (int m = 0; m < recipe.materials; ++m)
         package.add("49596978", group, "0000020" + std::to_string(m), recipe.materialBody);

@@ -49,6 +49,7 @@ struct SkinSpec {
     struct Texture {
         std::string name;
         std::int32_t format = 5;
+        std::int32_t version = 9;  // the texture block's; the game's is 9
     };
     std::vector<Texture> textures{{"maid_skin_txtr", 5}};
     int materials = 1;

@@ -161,4 +161,29 @@ TEST_F(SkinFinderTest, ThumbnailGridFillsInAndIsWorkedByKeyboard)
     EXPECT_EQ(picker->selectedFileName(), dataPath + "/Downloads/Police/CopMale.package");
 }
 
+TEST_F(SkinFinderTest, ThumbnailsOfTexturesThatCannotBeReadAreMadeWithoutABox)
+{
+    // Textures of a version the reader refuses: each would say so in a
+    // box if the grid let it, one after another over the window.
+    for (const char* name : {"Old1", "Old2", "Old3"}) {
+        SkinSpec recipe;
+        recipe.textures = {{"old_txtr", 5, 8}};
+        recipe.properties.push_back({PropertySpec::Kind::String, "name", std::string("Odd ") + name, 0});
+        put(dataPath + "/Downloads/Odd/" + name + ".package", skinPackage(recipe));
+    }
+    ASSERT_NO_FATAL_FAILURE(open(std::int32_t{0}));
+    child<QLineEdit>("txtFind")->setText(QStringLiteral("odd"));
+    child<QCheckBox>("chkThumbnails")->setChecked(true);
+    ASSERT_EQ(child<QListWidget>("lstFound")->count(), 3);
+    app::skin_index::SkinIndex index;
+    for (const char* path : {"Downloads/Odd/Old1.package", "Downloads/Odd/Old2.package", "Downloads/Odd/Old3.package"})
+        QTRY_VERIFY_WITH_TIMEOUT(index.thumbnail(dataPath, path).has_value(), 10000);
+    EXPECT_EQ(index.thumbnail(dataPath, "Downloads/Odd/Old1.package"), std::string());  // no picture to show
+    EXPECT_TRUE(messages.shown.empty()) << messages.shown.front();
+
+    // Choosing one still says why it shows no picture, once.
+    child<QListWidget>("lstFound")->setCurrentRow(0);
+    EXPECT_EQ(messages.shown, (std::vector<std::string>{"Gladewick: TXTR version not 9!"}));
+}
+
 } // namespace
