@@ -194,10 +194,9 @@ private:
 
 } // namespace
 
-std::vector<FoundFolder> foldersBelow(const std::string& dataPath, const FolderDigests& known,
+std::vector<FoundFolder> foldersBelow(const std::string& dataNative, const FolderDigests& known,
                                       const std::function<void()>& meanwhile)
 {
-    const std::string dataNative = platform::resolvePath(dataPath);
     if (dataNative.empty())
         return {};
 #ifdef O_PATH

@@ -35,14 +35,15 @@ struct FoundFolder {
     std::vector<FoundPackage> packages;
 };
 
-/// Every folder below dataPath's Downloads and SavedSims (the two
-/// included), ordered by path, with its plain, non-hidden *.package files
-/// (name matched ignoring case). Each folder is walked once however links
-/// lead back to it; folders that cannot be read have no packages. A package
-/// is opened as platform::resolvePath(dataPath) + "/" + its path.
+/// Every folder below the Downloads and SavedSims of dataNative (the data
+/// folder as the file system spells it, platform::resolvePath; empty when
+/// there is none), the two included, ordered by path, with its plain,
+/// non-hidden *.package files (name matched ignoring case). Each folder is
+/// walked once however links lead back to it; folders that cannot be read
+/// have no packages. A package is opened as dataNative + "/" + its path.
 /// meanwhile, when given, runs on the calling thread while other threads
 /// start the walk, which the calling thread then joins; it must not throw.
-std::vector<FoundFolder> foldersBelow(const std::string& dataPath, const FolderDigests& known = {},
+std::vector<FoundFolder> foldersBelow(const std::string& dataNative, const FolderDigests& known = {},
                                       const std::function<void()>& meanwhile = {});
 
 enum class PackageKind : std::int64_t { Other = 0, Skin = 1, Damaged = 2 };

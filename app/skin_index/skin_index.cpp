@@ -238,7 +238,8 @@ RefreshResult SkinIndex::refreshWhile(const std::string& dataPath, const std::fu
 
         // The file system is read outside any transaction: another program
         // is never kept waiting while packages are read.
-        const std::vector<FoundFolder> found = foldersBelow(dataPath, digests, meanwhile);
+        const std::string dataNative = platform::resolvePath(dataPath);
+        const std::vector<FoundFolder> found = foldersBelow(dataNative, digests, meanwhile);
         std::vector<const FoundFolder*> changed;
         for (const FoundFolder& folder : found) {
             result.packages += folder.packageCount;
@@ -249,7 +250,7 @@ RefreshResult SkinIndex::refreshWhile(const std::string& dataPath, const std::fu
         std::vector<std::string> gone;
         for (const auto& [path, digest] : digests)
             gone.push_back(path);
-        const std::string nativeRoot = platform::resolvePath(dataPath) + "/";
+        const std::string nativeRoot = dataNative + "/";
         result.changed = !changed.empty() || !gone.empty();
         if (result.changed)
             result.read = updateFolders(root, nativeRoot, changed, gone);
