@@ -45,22 +45,25 @@ def window_named(title):
     return wait_for("window " + repr(title), find)
 
 
-def walk(node, out):
-    try:
-        role = node.getRoleName()
-    except Exception:
-        return
-    if role in BUTTON_ROLES:
-        out.append(node)
-    for i in range(node.childCount):
-        child = node.getChildAtIndex(i)
-        if child is not None:
-            walk(child, out)
-
-
 def on_screen(node):
     x, y, w, h = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
     return node.getState().contains(pyatspi.STATE_SHOWING) and w > 0 and h > 0 and x >= 0 and y >= 0
+
+
+def find(node, roles, out):
+    """Appends to out the nodes below node, itself included, of one of
+    roles that are on screen; a node gone meanwhile is passed over."""
+    if node is None:
+        return out
+    try:
+        role = node.getRoleName()
+    except Exception:
+        return out
+    if role in roles and on_screen(node):
+        out.append(node)
+    for i in range(node.childCount):
+        find(node.getChildAtIndex(i), roles, out)
+    return out
 
 
 def click(node):
@@ -72,10 +75,8 @@ def click(node):
 
 
 def button(win, name):
-    out = []
-    walk(win, out)
-    for b in out:
-        if b.name == name and on_screen(b):
+    for b in find(win, BUTTON_ROLES, []):
+        if b.name == name:
             return b
     sys.exit("no button %r in %r" % (name, win.name))
 
@@ -84,12 +85,8 @@ problems = []
 
 
 def report(win):
-    out = []
-    walk(win, out)
     print("WINDOW %r" % win.name)
-    for b in out:
-        if not on_screen(b):
-            continue
+    for b in find(win, BUTTON_ROLES, []):
         name = b.name or ""
         tip = b.description or ""
         print("  %-13s %-45r description %r" % (b.getRoleName(), name, tip))
@@ -106,16 +103,6 @@ def visit(main, opener, title, closer, inside=None):
     click(button(win, closer))
 
 
-def find(node, role, out):
-    if node is None:
-        return out
-    if node.getRoleName() == role and on_screen(node):
-        out.append(node)
-    for i in range(node.childCount):
-        find(node.getChildAtIndex(i), role, out)
-    return out
-
-
 def click_at(node, dx, dy):
     x, y, _, _ = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
     subprocess.run(["xdotool", "mousemove", str(x + dx), str(y + dy), "click", "1"], check=True)
@@ -125,9 +112,8 @@ def click_at(node, dx, dy):
 def builder(win):
     # The info button shows only for an NPC with notes: the first of the
     # third edition's strip has them.
-    click(find(win, "radio button", [])[2])
-    strip = next(n for n in find(win, "unknown", []) + find(win, "panel", []) + find(win, "filler", [])
-                 if n.name == "NPC pictures")
+    click(find(win, ("radio button",), [])[2])
+    strip = next(n for n in find(win, ("unknown", "panel", "filler"), []) if n.name == "NPC pictures")
     click_at(strip, 40, 100)
     print("(with an NPC that has notes)")
     report(win)

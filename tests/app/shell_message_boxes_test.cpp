@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "app/shell/qt_message_service.hpp"
+#include "tests/app/builder/modal_driver.hpp"
 
 namespace {
 
@@ -33,12 +34,9 @@ struct Shown {
 Shown whileShown(const std::function<void()>& show)
 {
     Shown shown;
-    QTimer::singleShot(0, [&shown] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box)
-            return;
-        shown = {true, box->windowTitle(), box->width()};
-        box->done(QMessageBox::No);
+    tests::whenShown<QMessageBox>([&shown](QMessageBox& box) {
+        shown = {true, box.windowTitle(), box.width()};
+        box.done(QMessageBox::No);
     });
     show();
     return shown;
@@ -77,18 +75,15 @@ TEST(MessageBoxes, ShownDetailTextLiesWhollyInsideTheBox)
 {
     app::shell::QtMessageService messages;
     QRect box, text;
-    QTimer::singleShot(0, [&] {
-        auto* shown = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!shown)
-            return;
-        for (QAbstractButton* button : shown->buttons())
-            if (shown->buttonRole(button) == QMessageBox::ActionRole)
+    tests::whenShown<QMessageBox>([&](QMessageBox& shown) {
+        for (QAbstractButton* button : shown.buttons())
+            if (shown.buttonRole(button) == QMessageBox::ActionRole)
                 button->click();  // "Show Details..."
-        QTimer::singleShot(0, [&, shown] {
-            const auto* detail = shown->findChild<QTextEdit*>();
-            box = shown->rect();
-            text = QRect(detail->mapTo(shown, QPoint(0, 0)), detail->size());
-            shown->done(QMessageBox::Ok);
+        QTimer::singleShot(0, [&box, &text, dialog = &shown] {
+            const auto* detail = dialog->findChild<QTextEdit*>();
+            box = dialog->rect();
+            text = QRect(detail->mapTo(dialog, QPoint(0, 0)), detail->size());
+            dialog->done(QMessageBox::Ok);
         });
     });
     messages.messageWithDetails("CRITICAL ERROR", "Skin package file not found!!!",

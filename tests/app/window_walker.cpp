@@ -206,20 +206,21 @@ void WindowWalker::pressButtons(QWidget& window, const std::function<void()>& ch
 
 void WindowWalker::close(QWidget& window)
 {
-    bool hasCloser = false;
-    const auto closers = [this, &window, &hasCloser] {
+    const auto closes = [this, &window](QPushButton& button) {
+        return isCloser(button.objectName()) || m_closers.count(keyOf(window, button));
+    };
+    const auto closers = [this, &window, &closes] {
         std::vector<QPointer<QPushButton>> found;
-        for (QPushButton* button : window.findChildren<QPushButton*>()) {
-            const bool closer = isCloser(button->objectName()) || m_closers.count(keyOf(window, *button));
-            hasCloser = hasCloser || closer;
-            if (closer && reachable(window, button) && button->isEnabled())
+        for (QPushButton* button : window.findChildren<QPushButton*>())
+            if (closes(*button) && reachable(window, button) && button->isEnabled())
                 found.push_back(button);
-        }
         return found;
     };
+    const QList<QPushButton*> buttons = window.findChildren<QPushButton*>();
+    const bool hasCloser = std::any_of(buttons.begin(), buttons.end(), [&](QPushButton* b) { return closes(*b); });
     // A window may hide its way out while it works (the set report); one
     // that never had a closing button (the 3D view) has nothing to wait for.
-    for (int waited = 0; waited < 3000 && window.isVisible() && closers().empty() && hasCloser; waited += 10)
+    for (int waited = 0; hasCloser && waited < 3000 && window.isVisible() && closers().empty(); waited += 10)
         QTest::qWait(10);
     for (const QPointer<QPushButton>& button : closers()) {
         if (!button || !window.isVisible())
