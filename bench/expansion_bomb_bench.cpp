@@ -8,10 +8,6 @@
 // replacements whose records claim 1.4 million entries. GLADEWICK_BENCH_KEEP keeps the
 // generated files for runs by hand.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
-
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -25,8 +21,8 @@
 #include "core/resources/resource_writers.hpp"
 #include "demo/demo_environment.hpp"
 #include "demo/expansion_bombs.hpp"
+#include "generated_root.hpp"
 #include "package_writer.hpp"
-#include "platform/error_trap.hpp"
 
 namespace {
 
@@ -36,12 +32,7 @@ struct Fixture {
 
     Fixture()
     {
-        char pattern[] = "/tmp/gladewick-bombbench-XXXXXX";
-        root = ::mkdtemp(pattern);
-        platform::setErrorTrapHandler([] {
-            std::fprintf(stderr, "unexpected failure: %s %s\n", gstrErrDescription.c_str(), gstrErrData.c_str());
-            std::abort();
-        });
+        root = bench::makeGeneratedRoot("/tmp/gladewick-bombbench-XXXXXX");
         game = demo::writeDemoEnvironment(root + "/game");
         // A replacement's view shows its skin's texture, so the replacements
         // viewed are built from the skins with large textures.
@@ -55,13 +46,7 @@ struct Fixture {
         writeLongReferenceList();
         installRecordBombs();
     }
-    ~Fixture()
-    {
-        if (std::getenv("GLADEWICK_BENCH_KEEP"))
-            std::fprintf(stderr, "generated files kept in %s\n", root.c_str());
-        else
-            std::filesystem::remove_all(root);
-    }
+    ~Fixture() { bench::removeGeneratedRoot(root); }
     /// A package of one uncompressed DXT1 texture 65,536 pixels wide and
     /// 1,024 high: 32 MB stored, a 192 MB bitmap previewed.
     std::string wideTexture() const { return root + "/wide.package"; }

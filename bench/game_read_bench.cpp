@@ -26,8 +26,8 @@
 #include "core/package/package_walk.hpp"
 #include "core/package/refpack_compressor.hpp"
 #include "demo/demo_environment.hpp"
-#include "platform/error_trap.hpp"
 #include "cli_process.hpp"
+#include "generated_root.hpp"
 #include "package_writer.hpp"
 
 namespace {
@@ -118,12 +118,7 @@ struct Fixture {
 
     Fixture()
     {
-        char pattern[] = "/tmp/gladewick-gamebench-XXXXXX";
-        root = ::mkdtemp(pattern);
-        platform::setErrorTrapHandler([] {
-            std::fprintf(stderr, "unexpected failure: %s %s\n", gstrErrDescription.c_str(), gstrErrData.c_str());
-            std::abort();
-        });
+        root = bench::makeGeneratedRoot("/tmp/gladewick-gamebench-XXXXXX");
         demoGame = demo::writeDemoEnvironment(root + "/demo");
         largeGame = demo::writeDemoEnvironment(root + "/large");
         const char* mb = std::getenv("GLADEWICK_BENCH_GAME_MB");
@@ -140,13 +135,7 @@ struct Fixture {
             return core::package::compressResource(compressibleBody(raw));
         });
     }
-    ~Fixture()
-    {
-        if (std::getenv("GLADEWICK_BENCH_KEEP"))
-            std::fprintf(stderr, "generated files kept in %s\n", root.c_str());
-        else
-            std::filesystem::remove_all(root);
-    }
+    ~Fixture() { bench::removeGeneratedRoot(root); }
 };
 
 Fixture& fixture()

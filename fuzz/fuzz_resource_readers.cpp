@@ -21,12 +21,6 @@
 namespace {
 bool g_trapped = false;  // a reader reported a failure since the flag was cleared
 
-class Silent final : public platform::MessageService {
-public:
-    void message(const std::string&, const std::string&, platform::MessageIcon) override {}
-    platform::Answer askYesNo(const std::string&, const std::string&) override { return platform::Answer::No; }
-};
-
 [[maybe_unused]] std::string scratch(const char* suffix)
 {
     return "/tmp/gladewick-fuzz-" + std::to_string(::getpid()) + suffix;
@@ -43,8 +37,7 @@ public:
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    static Silent silent;
-    platform::setMessageService(&silent);
+    static const platform::ScopedSilentMessages silent;
     platform::setErrorTrapHandler([] { g_trapped = true; });
     return 0;
 }

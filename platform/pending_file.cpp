@@ -195,10 +195,10 @@ OutputKind outputKind(const std::string& path)
     return OutputKind::Unusable;  // a folder, a socket, a block device, a loop of links
 }
 
-/// Writes into a FIFO or device as it is: no temporary, no rename.
 /// Hands the bytes to write, piece by piece, to the sink it is given.
 using ByteProducer = std::function<void(const std::function<void(std::string_view)>& sink)>;
 
+/// Writes into a FIFO or device as it is: no temporary, no rename.
 void writeStream(const std::string& path, const ByteProducer& produce)
 {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
@@ -223,18 +223,26 @@ void writeStream(const std::string& path, const ByteProducer& produce)
         throwWriteError(error, path);
 }
 
+/// The file an output path names once its links are followed, and whether
+/// it is a FIFO or device; a place no file can go is a RunError.
+std::string outputFile(const std::string& target, bool& stream)
+{
+    std::string path = followLinks(target);
+    const OutputKind kind = outputKind(path);
+    if (kind == OutputKind::Unusable)
+        throwRunError(kPathFileAccess, "Path/File access error: " + target);
+    stream = kind == OutputKind::Stream;
+    return path;
+}
+
 /// The whole of an output file from produce's pieces (see replaceFileWith).
 void replaceFileThrough(const std::string& target, const ByteProducer& produce)
 {
-    const std::string path = followLinks(target);
-    switch (outputKind(path)) {
-    case OutputKind::Stream:
+    bool stream = false;
+    const std::string path = outputFile(target, stream);
+    if (stream) {
         writeStream(path, produce);
         return;
-    case OutputKind::Unusable:
-        throwRunError(kPathFileAccess, "Path/File access error: " + target);
-    case OutputKind::File:
-        break;
     }
     PendingFile pending(path);
     produce([&](std::string_view bytes) { pending.write(bytes); });
@@ -375,17 +383,13 @@ void replaceFileWithCopyOf(const std::string& target, const std::string& source)
 bool replaceFileByWriter(const std::string& target, const std::string& scratch,
                          const std::function<bool(const std::string& path)>& write)
 {
-    const std::string path = followLinks(target);
-    switch (outputKind(path)) {
-    case OutputKind::Stream:
+    bool stream = false;
+    const std::string path = outputFile(target, stream);
+    if (stream) {
         if (!write(scratch))
             return false;
         writeStream(path, [&](const auto& sink) { readInPieces(scratch, sink); });
         return true;
-    case OutputKind::Unusable:
-        throwRunError(kPathFileAccess, "Path/File access error: " + target);
-    case OutputKind::File:
-        break;
     }
     PendingFile pending(path);
     if (!write(pending.path()))

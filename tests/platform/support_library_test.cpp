@@ -6,6 +6,7 @@
 
 #include "core/package/binary_support.hpp"
 #include "core/package/refpack_compressor.hpp"
+#include "demo/expansion_bombs.hpp"
 #include "platform/error_trap.hpp"
 #include "platform/resource_stream.hpp"
 #include "platform/support_library.hpp"
@@ -193,19 +194,8 @@ TEST(RefPack, everyTruncationOfAValidStreamIsRefused)
 TEST(RefPack, aStreamReadsPastSixteenMegabytesInItsWindowAlone)
 {
     // 16 MB of one byte repeated, stored in about 65 KB, with a tail.
-    std::string commands = "\xE0" "head";
     const std::size_t size = 0xFFFFF0;
-    for (std::size_t left = size - 8; left > 0;) {
-        const std::size_t n = std::min<std::size_t>(left, 1028);
-        const std::size_t extra = n - 5;
-        commands += static_cast<char>(0xC0 | (extra >> 8) << 2);
-        commands += std::string(2, '\0');
-        commands += static_cast<char>(extra & 0xFF);
-        left -= n;
-    }
-    commands += "\xE0" "tail" "\xFC";
-    // Each command copies 1028 bytes except the last, so the sizes add up.
-    const std::string stored = storedStream(static_cast<std::uint32_t>(size), commands);
+    const std::string stored = demo::expansionBomb("head", size, "tail");
     platform::ResourceStream stream(stored);
     std::string out;
     EXPECT_EQ(stream.read(4, out), 4u);
