@@ -19,7 +19,7 @@
 #include "core/package/identifiers.hpp"
 #include "core/package/package.hpp"
 #include "core/resources/resource_writers.hpp"
-#include "platform/error_trap.hpp"
+#include "generated_root.hpp"
 #include "platform/program_folder.hpp"
 
 namespace bench {
@@ -120,13 +120,8 @@ constexpr int kFilesPerDownloadFolder = 500;  // 10,000 below Downloads
 /// figures would mean nothing.
 inline std::string makeBenchRoot()
 {
-    char pattern[] = "/tmp/gladewick_bench_XXXXXX";
-    const std::string root = ::mkdtemp(pattern);
+    const std::string root = makeGeneratedRoot("/tmp/gladewick_bench_XXXXXX");
     platform::setProgramFolder(root + "/program");
-    platform::setErrorTrapHandler([] {
-        std::fprintf(stderr, "unexpected failure: %s\n", gstrErrDescription.c_str());
-        std::abort();
-    });
     gsLoadTypeIDs();
     return root;
 }

@@ -6,8 +6,6 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -16,6 +14,7 @@
 #include "demo/demo_environment.hpp"
 #include "cli_process.hpp"
 #include "download_files.hpp"
+#include "generated_root.hpp"
 
 #ifdef GLADEWICK_BENCH_GUI
 #include <QApplication>
@@ -41,13 +40,7 @@ struct Fixture {
         bench::writeDownloadsTree(downloads, "download", 0, kFolders, kFilesPerFolder);
         app::skin_index::setIndexFile(indexFile);
     }
-    ~Fixture()
-    {
-        if (std::getenv("GLADEWICK_BENCH_KEEP"))
-            std::fprintf(stderr, "generated files kept in %s\n", root.c_str());
-        else
-            std::filesystem::remove_all(root);
-    }
+    ~Fixture() { bench::removeGeneratedRoot(root); }
     /// The environment the console command finds this game and index in.
     std::vector<std::string> commandEnvironment() const
     {
