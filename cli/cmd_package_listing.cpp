@@ -54,12 +54,14 @@ InspectOptions parse(const Arguments& args)
 }
 
 /// The expansion of a compressed resource, or nothing when it does not
-/// expand cleanly to the size it declares.
-std::optional<std::string> expandedOrNothing(const std::string& data)
+/// expand cleanly to the size it declares; damage then gets why, in the
+/// words every reader of the resource refuses it with.
+std::optional<std::string> expandedOrNothing(const std::string& data, std::optional<std::string>& damage)
 {
     try {
         return Decompress(data, static_cast<std::int32_t>(data.size()));
-    } catch (const platform::RunError&) {
+    } catch (const platform::RunError& e) {
+        damage = e.what();
         return std::nullopt;
     }
 }
@@ -113,6 +115,7 @@ struct EntryListing {
     bool compressed;
     std::int64_t uncompressedSize;  // the entry's size when stored uncompressed
     std::optional<bool> ok;         // with --verify
+    std::optional<std::string> damage;  // with --verify, why the resource is not ok
     std::optional<Json> decoded;    // with --decode, when the type is known
     std::optional<std::string> references;  // with --decode: a reference list's body, listed as it is read
 };
@@ -179,6 +182,8 @@ Json entryJson(const EntryListing& e)
            {"uncompressed_size", e.uncompressedSize}};
     if (e.ok)
         r["ok"] = *e.ok;
+    if (e.damage)
+        r["damage"] = *e.damage;
     if (e.decoded)
         r["decoded"] = *e.decoded;
     return r;
@@ -213,6 +218,11 @@ void appendEntryJson(std::string& out, const EntryListing& e, const std::string&
         out.push_back(',');
         member("ok");
         out.append(*e.ok ? "true" : "false");
+    }
+    if (e.damage) {
+        out.push_back(',');
+        member("damage");
+        out.append(Json(*e.damage).dump());
     }
     out.append("\n").append(pad).push_back('}');
 }
@@ -289,6 +299,8 @@ public:
         line.append(e.compressed ? "compressed, " + std::to_string(e.uncompressedSize) + " expanded" : "raw");
         if (e.ok)
             line.append("  ").append(*e.ok ? "ok" : "DAMAGED");
+        if (e.damage)
+            line.append(": ").append(*e.damage);
         std::cout << line;
         if (e.decoded)
             std::cout << "\n    " << e.decoded->dump();
@@ -330,13 +342,14 @@ EntryListing describe(const InspectOptions& options, const IndexEntry& entry, co
     if (options.decode)
         resource.Data.bytes();
     const std::string head = resource.Data.head(9);
-    EntryListing e{entry, core::package::isCompressedResource(head), entry.Size, std::nullopt, std::nullopt, std::nullopt};
+    EntryListing e{entry,        core::package::isCompressedResource(head), entry.Size, std::nullopt, std::nullopt,
+                   std::nullopt, std::nullopt};
     if (e.compressed)
         e.uncompressedSize = declaredSize(head);
     bool ok = true;
     std::optional<std::string> expanded;
     if (options.verify && e.compressed) {
-        expanded = expandedOrNothing(resource.Data);
+        expanded = expandedOrNothing(resource.Data, e.damage);
         ok = expanded.has_value();
     }
     if (options.verify)
