@@ -191,7 +191,9 @@ bool decodeDxtImageSampled(std::int32_t compressionType, std::int32_t width, std
         return false;
     const std::uint64_t blocksWide = (std::uint64_t{image.width} + 3) / 4;
     rgba.clear();
-    rgba.reserve(static_cast<std::size_t>((image.width + stepX - 1) / stepX) * ((image.height + stepY - 1) / stepY) * 4);
+    const std::size_t wide = (image.width + static_cast<std::uint32_t>(stepX) - 1) / static_cast<std::uint32_t>(stepX);
+    const std::size_t high = (image.height + static_cast<std::uint32_t>(stepY) - 1) / static_cast<std::uint32_t>(stepY);
+    rgba.reserve(wide * high * 4);
     unsigned char block[16 * 4];
     std::uint64_t decoded = UINT64_MAX;
     for (std::uint64_t y = 0; y < image.height; y += static_cast<std::uint64_t>(stepY)) {

@@ -163,10 +163,11 @@ bool decodeTexturePreview(std::size_t count, const std::function<std::string(std
         RgbaImage decoded{(picked.width + stepX - 1) / stepX, (picked.height + stepY - 1) / stepY, {}};
         if (picked.format == kTextureRaw32) {
             // Stored b, g, r, a per pixel, rows from the top.
+            const auto w = static_cast<std::size_t>(picked.width), h = static_cast<std::size_t>(picked.height);
             decoded.rgba.reserve(static_cast<std::size_t>(decoded.width) * static_cast<std::size_t>(decoded.height) * 4);
-            for (std::size_t y = 0; y < static_cast<std::size_t>(picked.height); y += static_cast<std::size_t>(stepY))
-                for (std::size_t x = 0; x < static_cast<std::size_t>(picked.width); x += static_cast<std::size_t>(stepX)) {
-                    const char* p = picked.data.data() + (y * static_cast<std::size_t>(picked.width) + x) * 4;
+            for (std::size_t y = 0; y < h; y += static_cast<std::size_t>(stepY))
+                for (std::size_t x = 0; x < w; x += static_cast<std::size_t>(stepX)) {
+                    const char* p = picked.data.data() + (y * w + x) * 4;
                     for (const int channel : {2, 1, 0, 3})
                         decoded.rgba.push_back(static_cast<std::uint8_t>(p[channel]));
                 }

@@ -10,7 +10,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/package/binary_support.hpp"
 #include "core/package/package.hpp"
 #include "core/resources/resource_writers.hpp"
 #include "demo/demo_environment.hpp"
@@ -95,37 +94,11 @@ TEST_F(ExpansionBombCliTest, ARecordClaimingTooManyEntriesIsRefusedBeforeItIsExp
 
 } // namespace
 
-namespace {
-/// The demo maid's package with a property set that holds the maid's own
-/// properties, named name, and then claims two billion more: 16 MB of zeros,
-/// about 1.4 million empty properties, stored in about 65 KB. Returns the
-/// bytes the maid's properties take, before the zeros.
-std::size_t writeWithPropertySetBomb(const std::string& maid, const std::string& path, const std::string& name)
-{
-    using Kind = core::resources::PropertySpec::Kind;
-    std::string head = core::resources::writeBinaryPropertySet({{Kind::String, "name", name, 0},
-                                                               {Kind::Uint32, "age", "", 32},
-                                                               {Kind::Uint32, "gender", "", 1},
-                                                               {Kind::Uint32, "outfit", "", 8}});
-    head.replace(6, 4, gfstrLongToBytes(0x7FFFFFFF));
-    head += '\0';
-    PackageFile package;
-    gsLoadPackage(maid, package);
-    for (PackageResource& resource : package.Resources)
-        if (resource.TypeID == test_support::storedId("EBCF3E27")) {
-            resource.Data = demo::expansionBomb(head, 0xFFFFF0);
-            resource.Size = static_cast<std::int32_t>(resource.Data.size());
-        }
-    gsSavePackageFileNoCompB(path, package);
-    return head.size() - 1;
-}
-} // namespace
-
 TEST_F(ExpansionBombCliTest, PropertySetBombsAreListedByWhatTheyHoldNotWhatTheyExpandTo)
 {
     std::size_t named = 0;
     for (int k = 0; k < 10; ++k)
-        named = writeWithPropertySetBomb(maid, game.downloadsPath + "/Bomb" + std::to_string(k) + ".package",
+        named = demo::writeWithPropertySetBomb(maid, game.downloadsPath + "/Bomb" + std::to_string(k) + ".package",
                                  "Bombed maid " + std::to_string(k));
 
     // The index reads the four properties it lists, not 1.4 million.
