@@ -9,6 +9,7 @@
 
 #include "core/package/decompress_file.hpp"
 #include "core/resources/property_set.hpp"
+#include "core/resources/property_stream.hpp"
 #include "core/resources/replacement_record.hpp"
 #include "core/resources/scenegraph.hpp"
 #include "core/resources/texture.hpp"
@@ -62,6 +63,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     PropertySet set;
     gsReadBinPropertySet(data, set);
     gsReadXMLPropertySet(data, set);
+    // Read one property at a time, an uncompressed set gives what the whole
+    // reader gives, and fails where it fails.
+    if (!core::package::isCompressedResource(data)) {
+        g_trapped = false;
+        PropertySet whole;
+        gsReadPropertySet(data, whole);
+        const bool wholeTrapped = g_trapped;
+        g_trapped = false;
+        std::size_t k = 0;
+        core::resources::forEachStreamedProperty(data, SIZE_MAX, [&](const core::resources::StreamedProperty& p) {
+            if (k >= whole.Properties.size() || p.Name != whole.Properties[k].Name ||
+                p.Text != whole.Properties[k].Text || p.DataType != whole.Properties[k].DataType ||
+                !(p.Number == whole.Properties[k].Number || (p.Number != p.Number && whole.Properties[k].Number !=
+                                                                                         whole.Properties[k].Number)))
+                std::abort();
+            ++k;
+        });
+        if (g_trapped != wholeTrapped || k != whole.Properties.size())
+            std::abort();
+    }
 #elif FUZZ_READER == 6
     SkinDefinition skin;
     gsReadSKIN(data, skin);
