@@ -16,6 +16,7 @@
 #include "core/resources/texture_stream.hpp"
 #include "platform/dds_convert.hpp"
 #include "platform/error_trap.hpp"
+#include "platform/refpack_commands.hpp"
 #include "platform/support_library.hpp"
 #include "platform/message_service.hpp"
 
@@ -106,17 +107,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
 #elif FUZZ_READER == 9
     // A whole texture resource through the preview, as the skin picker does.
     static const std::string dds = scratch("-p.dds"), bmp = scratch("-p.bmp");
-    core::resources::exportTexturePreview({data}, dds, bmp);
-    // The streamed walk finds the image that the whole read picks; a stream
-    // damaged past what the walk reads is no comparison.
+    // The preview refuses a damaged stream exactly as the whole expansion
+    // does, wherever the damage lies.
+    std::string refusal, wholeRefusal;
+    try {
+        core::resources::exportTexturePreview({data}, dds, bmp);
+    } catch (const platform::refpack::DamagedStream& e) {
+        refusal = e.what();
+    }
     std::string body = data;
     if (core::package::isCompressedResource(data)) {
         try {
             body = Decompress(data, static_cast<std::int32_t>(data.size()));
-        } catch (const platform::RunError&) {
-            return 0;
+        } catch (const platform::RunError& e) {
+            wholeRefusal = e.what();
         }
     }
+    if (refusal != wholeRefusal)
+        std::abort();
+    if (!refusal.empty())
+        return 0;
+    // The streamed walk finds the image that the whole read picks.
     g_trapped = false;
     RcolHeader header;
     gsReadRCOLHeader(body, header);
