@@ -19,10 +19,10 @@ namespace app::intake {
 class frmAddSkins : public QDialog {
     Q_OBJECT
 public:
-    /// folder: where the files go, relative to Downloads.
-    frmAddSkins(const std::vector<AddItem>& items, const std::string& folder, QWidget* parent = nullptr);
+    /// facts: one per plan item (readItemFacts).
+    frmAddSkins(const IntakePlan& plan, const std::vector<ItemFacts>& facts, QWidget* parent = nullptr);
 
-    /// The rows as shown: "NAME | Skin | FITS" (or "NAME | Skipped | REASON").
+    /// The rows as shown: "NAME | KIND | FITS OR WHY | WHERE".
     std::vector<std::string> rowTexts() const;
 
 private:
@@ -39,10 +39,10 @@ struct AddStepResult {
 };
 
 /// The whole step for files the player gave (a file dialog, a drop, open
-/// with): the list and its question, the copies, a message naming what could
-/// not be added, and the skin index brought up to date so the picker's
+/// with): the plan's list and its one question, the copies, a message naming
+/// what was refused, and the skin index brought up to date so the picker's
 /// search knows the new skins at once. folder: the chosen folder relative to
-/// Downloads, "" for the default.
+/// Downloads, "" for the folders the plan names.
 AddStepResult addFilesToDownloads(QWidget* owner, platform::MessageService& messages,
                                   const std::vector<std::string>& files, const std::string& folder = "");
 

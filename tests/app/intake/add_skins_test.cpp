@@ -19,6 +19,7 @@
 #include "tests/app/builder/modal_driver.hpp"
 #include "tests/app/scripted_messages.hpp"
 #include "tests/builder/builder_fixture.hpp"
+#include "tests/support/archive_writer.hpp"
 
 namespace {
 
@@ -116,7 +117,9 @@ TEST_F(AddSkinsTest, DropListsEveryFileAndAddsOnlyAfterYesIntoTheChosenFolder)
     drop(files);
     QTest::qWait(50);
     EXPECT_EQ(listed.size(), 2u);
-    EXPECT_EQ(listed[1], "readme.txt | Skipped | no package (it does not begin with DBPF)");
+    EXPECT_EQ(listed[0].rfind("maid.package | Skin | Female Maid", 0), 0u) << listed[0];
+    EXPECT_EQ(listed[0].substr(listed[0].rfind(" | ")), " | Downloads/Skins");
+    EXPECT_EQ(listed[1].rfind("readme.txt | Refused | readme.txt is neither a package", 0), 0u) << listed[1];
     EXPECT_EQ(test_support::entryNames(downloads() + "/Skins"), "keep.txt\nmaid.package\n");
 
     answerList("cmdYes");
@@ -127,8 +130,28 @@ TEST_F(AddSkinsTest, DropListsEveryFileAndAddsOnlyAfterYesIntoTheChosenFolder)
     EXPECT_EQ(test_support::readFile(olderMaid), skinPackage(older));
     EXPECT_EQ(current("lstFolders"), "/Downloads/Skins");
     EXPECT_EQ(current("lstFiles"), "maid (2).package");
-    EXPECT_EQ(scripted.messageTexts(), std::vector<std::string>{"These files were not added:\nreadme.txt: no package "
-                                                                "(it does not begin with DBPF)"});
+    EXPECT_TRUE(scripted.messageTexts().empty());  // the list has told of the readme
+}
+
+TEST_F(AddSkinsTest, ArchiveDroppedLandsInAFolderOfItsNameAndIsShown)
+{
+    const std::string zip = dir.file("home/Cop Skins.zip");
+    std::filesystem::create_directories(dir.file("home"));
+    test_support::writeArchive(zip, test_support::ArchiveFormat::Zip,
+                               {test_support::fileEntry("readme.txt", "Thanks!"),
+                                test_support::fileEntry("Cops/cop.package", skinPackage(SkinSpec{})),
+                                test_support::fileEntry("mesh.package", test_support::tinyPackage("a mesh"))});
+    answerList("cmdYes");
+    drop({zip});
+    QTest::qWait(50);
+    ASSERT_EQ(listed.size(), 3u);
+    EXPECT_EQ(listed[0], "Cop Skins.zip > readme.txt | Skipped | not a package (it does not begin with DBPF) | ");
+    EXPECT_EQ(listed[1].rfind("Cop Skins.zip > Cops/cop.package | Skin | Female Maid", 0), 0u) << listed[1];
+    EXPECT_EQ(listed[2], "Cop Skins.zip > mesh.package | No |  | Downloads/Cop Skins");
+    EXPECT_EQ(test_support::entryNames(downloads() + "/Cop Skins"), "Cops\nmesh.package\n");
+    EXPECT_EQ(current("lstFolders"), "/Downloads/Cop Skins/Cops");
+    EXPECT_EQ(current("lstFiles"), "cop.package");
+    EXPECT_TRUE(scripted.messageTexts().empty());
 }
 
 } // namespace
