@@ -42,7 +42,7 @@ frmAddSkins::frmAddSkins(const IntakePlan& plan, const std::vector<ItemFacts>& f
     m_lstItems = new QTreeWidget(this);
     m_lstItems->setObjectName(QStringLiteral("lstItems"));
     m_lstItems->setHeaderLabels(
-        {QStringLiteral("File"), QStringLiteral("Skin"), QStringLiteral("Fits"), QStringLiteral("Goes To")});
+        {QStringLiteral("File"), QStringLiteral("Skin"), QStringLiteral("Goes To"), QStringLiteral("Fits")});
     m_lstItems->setRootIsDecorated(false);
     for (std::size_t i = 0; i < plan.items.size(); ++i) {
         const IntakeItem& item = plan.items[i];
@@ -58,8 +58,8 @@ frmAddSkins::frmAddSkins(const IntakePlan& plan, const std::vector<ItemFacts>& f
                                                                   : "Downloads/" + item.folder;
         }
         row->setText(1, QString::fromStdString(kind));
-        row->setText(2, QString::fromStdString(detail));
-        row->setText(3, QString::fromStdString(where));
+        row->setText(2, QString::fromStdString(where));
+        row->setText(3, QString::fromStdString(detail));
         if (!package)
             for (int column = 0; column < 4; ++column)
                 row->setForeground(column, palette().color(QPalette::Disabled, QPalette::Text));
@@ -85,7 +85,7 @@ frmAddSkins::frmAddSkins(const IntakePlan& plan, const std::vector<ItemFacts>& f
     layout->addWidget(m_lstItems, 1);
     layout->addWidget(m_lblQuestion);
     layout->addLayout(buttons);
-    resize(640, 320);
+    resize(900, 360);
     connect(m_cmdYes, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_cmdNo, &QPushButton::clicked, this, &QDialog::reject);
 }

@@ -22,7 +22,7 @@ public:
     /// facts: one per plan item (readItemFacts).
     frmAddSkins(const IntakePlan& plan, const std::vector<ItemFacts>& facts, QWidget* parent = nullptr);
 
-    /// The rows as shown: "NAME | KIND | FITS OR WHY | WHERE".
+    /// The rows as shown: "NAME | KIND | WHERE | FITS OR WHY".
     std::vector<std::string> rowTexts() const;
 
 private:

@@ -89,7 +89,7 @@ TEST_F(AddSkinsTest, AddSkinsButtonCopiesTheChosenSkinAndShowsItChosen)
     EXPECT_EQ(scripted.records()[0].folder,
               QStandardPaths::writableLocation(QStandardPaths::DownloadLocation).toStdString());
     ASSERT_EQ(listed.size(), 1u);
-    EXPECT_EQ(listed[0].rfind("MyMaid.package | Skin | Female Maid", 0), 0u) << listed[0];
+    EXPECT_EQ(listed[0].rfind("MyMaid.package | Skin | Downloads/Gladewick Imports | Female Maid", 0), 0u) << listed[0];
     const std::string copy = downloads() + "/Gladewick Imports/MyMaid.package";
     EXPECT_EQ(test_support::readFile(copy), test_support::readFile(skin));
     EXPECT_EQ(current("lstFolders"), "/Downloads/Gladewick Imports");
@@ -117,9 +117,8 @@ TEST_F(AddSkinsTest, DropListsEveryFileAndAddsOnlyAfterYesIntoTheChosenFolder)
     drop(files);
     QTest::qWait(50);
     EXPECT_EQ(listed.size(), 2u);
-    EXPECT_EQ(listed[0].rfind("maid.package | Skin | Female Maid", 0), 0u) << listed[0];
-    EXPECT_EQ(listed[0].substr(listed[0].rfind(" | ")), " | Downloads/Skins");
-    EXPECT_EQ(listed[1].rfind("readme.txt | Refused | readme.txt is neither a package", 0), 0u) << listed[1];
+    EXPECT_EQ(listed[0].rfind("maid.package | Skin | Downloads/Skins | Female Maid", 0), 0u) << listed[0];
+    EXPECT_EQ(listed[1].rfind("readme.txt | Refused |  | readme.txt is neither a package", 0), 0u) << listed[1];
     EXPECT_EQ(test_support::entryNames(downloads() + "/Skins"), "keep.txt\nmaid.package\n");
 
     answerList("cmdYes");
@@ -145,9 +144,10 @@ TEST_F(AddSkinsTest, ArchiveDroppedLandsInAFolderOfItsNameAndIsShown)
     drop({zip});
     QTest::qWait(50);
     ASSERT_EQ(listed.size(), 3u);
-    EXPECT_EQ(listed[0], "Cop Skins.zip > readme.txt | Skipped | not a package (it does not begin with DBPF) | ");
-    EXPECT_EQ(listed[1].rfind("Cop Skins.zip > Cops/cop.package | Skin | Female Maid", 0), 0u) << listed[1];
-    EXPECT_EQ(listed[2], "Cop Skins.zip > mesh.package | No |  | Downloads/Cop Skins");
+    EXPECT_EQ(listed[0], "Cop Skins.zip > readme.txt | Skipped |  | not a package (it does not begin with DBPF)");
+    EXPECT_EQ(listed[1].rfind("Cop Skins.zip > Cops/cop.package | Skin | Downloads/Cop Skins | Female Maid", 0), 0u)
+        << listed[1];
+    EXPECT_EQ(listed[2], "Cop Skins.zip > mesh.package | No | Downloads/Cop Skins | ");
     EXPECT_EQ(test_support::entryNames(downloads() + "/Cop Skins"), "Cops\nmesh.package\n");
     EXPECT_EQ(current("lstFolders"), "/Downloads/Cop Skins/Cops");
     EXPECT_EQ(current("lstFiles"), "cop.package");
