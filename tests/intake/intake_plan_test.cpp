@@ -70,7 +70,8 @@ TEST_F(IntakeFixture, PackagesOfEveryFormatLandInAFolderNamedAfterTheDownload)
 {
     const std::string skin = tinyPackage("skin"), mesh = tinyPackage("mesh");
     const std::vector<ArchiveEntry> entries{fileEntry("MyCop/skin.package", skin), fileEntry("MyCop/Mesh/mesh.package", mesh),
-                                            fileEntry("readme.txt", "thanks for downloading")};
+                                            fileEntry("readme.txt", "thanks for downloading"),
+                                            fileEntry("notes.package", "a package by name only")};
     const struct {
         std::string file;
         std::string folder;
@@ -95,6 +96,8 @@ TEST_F(IntakeFixture, PackagesOfEveryFormatLandInAFolderNamedAfterTheDownload)
         EXPECT_EQ(readFile(folder + "/MyCop/skin.package"), skin);
         EXPECT_EQ(readFile(folder + "/MyCop/Mesh/mesh.package"), mesh);
         EXPECT_FALSE(std::filesystem::exists(folder + "/readme.txt"));
+        EXPECT_EQ(item(result.items, "notes.package").state, IntakeState::Skipped);
+        EXPECT_FALSE(std::filesystem::exists(folder + "/notes.package"));
     }
 }
 
