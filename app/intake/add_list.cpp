@@ -1,50 +1,113 @@
 #include "add_list.hpp"
 
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <set>
+
 #include "app/builder/skin_fit.hpp"
+#include "app/intake/archive_reader.hpp"
+#include "app/intake/random_access.hpp"
 #include "app/skin_index/skin_files.hpp"
 #include "core/catalogue/npc_table.hpp"
-#include "platform/error_trap.hpp"
 #include "platform/winfs.hpp"
 
 namespace app::intake {
 namespace {
+
 constexpr std::size_t kNamesListed = 3;
+// A skin is a few megabytes; a member larger than this is listed unread
+// rather than copied aside to be looked at.
+constexpr std::uint64_t kMaxReadBytes = 256ull << 20;
+constexpr std::size_t kPieceBytes = 1 << 20;
+
+ItemFacts factsOf(app::skin_index::PackageReader& reader, const std::string& path)
+{
+    ItemFacts facts;
+    facts.read = true;
+    const app::skin_index::PackageFacts package = reader.read(path);
+    facts.isSkin = package.kind == app::skin_index::PackageKind::Skin;
+    if (facts.isSkin)
+        for (const std::int32_t code : core::catalogue::allNpcCodes())
+            if (app::builder::fitProblem(package.traits, code).empty())
+                facts.fits.push_back(code);
+    return facts;
 }
 
-AddItem describeLooseFile(const std::string& path)
+/// Writes the pieces read gives (an empty piece at the end) to scratch; false
+/// when it cannot, or when there are more than kMaxReadBytes.
+bool spool(const std::string& scratch, const std::function<std::size_t(std::span<char>)>& read)
 {
-    AddItem item;
-    item.source = path;
-    item.name = gfstrFileFromPath(path);
-    item.relativeName = safeName(item.name).value_or("download.package");
-    std::string magic;
-    try {
-        magic = std::string(fileSource(path)().substr(0, 4));
-    } catch (const platform::RunError&) {
-        item.skipReason = "cannot be read";
-        return item;
+    std::unique_ptr<FILE, int (*)(FILE*)> out(std::fopen(scratch.c_str(), "wb"), std::fclose);
+    if (!out)
+        return false;
+    std::string buffer(kPieceBytes, '\0');
+    std::uint64_t total = 0;
+    for (std::size_t got = read(buffer); got > 0; got = read(buffer)) {
+        total += got;
+        if (total > kMaxReadBytes || std::fwrite(buffer.data(), 1, got, out.get()) != got)
+            return false;
     }
-    if (!hasPackageMagic(magic)) {
-        item.skipReason = "no package (it does not begin with DBPF)";
-        return item;
-    }
-    const app::skin_index::PackageFacts facts = app::skin_index::PackageReader().read(path);
-    item.isSkin = facts.kind == app::skin_index::PackageKind::Skin;
-    if (item.isSkin)
-        for (const std::int32_t code : core::catalogue::allNpcCodes())
-            if (app::builder::fitProblem(facts.traits, code).empty())
-                item.fits.push_back(code);
-    return item;
+    return std::fflush(out.get()) == 0;
 }
+
+} // namespace
 
 bool isDownloadContainer(const std::string& path)
 {
-    static const char* const kPatterns[] = {"*.sims2pack", "*.zip", "*.rar", "*.7z", "*.tar", "*.tar.*", "*.tgz", "*.tbz2", "*.txz"};
     const std::string name = gfstrFileFromPath(path);
-    for (const char* pattern : kPatterns)
-        if (platform::wildcardMatch(pattern, name))
-            return true;
-    return false;
+    return hasArchiveName(name) || platform::wildcardMatch("*.sims2pack", name);
+}
+
+std::vector<ItemFacts> readItemFacts(const IntakePlan& plan, const std::string& scratchFile)
+{
+    std::vector<ItemFacts> facts(plan.items.size());
+    app::skin_index::PackageReader reader;
+    std::map<std::string, std::map<std::size_t, std::size_t>> archiveMembers;  // source -> member -> item
+    for (std::size_t i = 0; i < plan.items.size(); ++i) {
+        const IntakeItem& item = plan.items[i];
+        if (item.state == IntakeState::AlreadyInDownloads) {
+            facts[i] = factsOf(reader, item.path);
+        } else if (item.state != IntakeState::ToAdd) {
+            continue;
+        } else if (item.origin == ItemOrigin::File) {
+            facts[i] = factsOf(reader, item.source);
+        } else if (item.origin == ItemOrigin::InArchive) {
+            archiveMembers[item.source][item.memberNumber] = i;
+        } else if (item.origin == ItemOrigin::InSims2Pack && item.size.value_or(0) <= kMaxReadBytes) {
+            try {
+                const FileRandomAccess file(item.source);
+                std::uint64_t done = 0;
+                const bool spooled = spool(scratchFile, [&](std::span<char> out) {
+                    const auto want = static_cast<std::size_t>(std::min<std::uint64_t>(out.size(), *item.size - done));
+                    const std::size_t got = want ? file.readAt(item.offset + done, out.first(want)) : 0;
+                    done += got;
+                    return got;
+                });
+                if (spooled)
+                    facts[i] = factsOf(reader, scratchFile);
+            } catch (const std::exception&) {
+                // listed unread; the copy reports the damage
+            }
+        }
+    }
+    for (const auto& [source, members] : archiveMembers) {
+        try {
+            ArchiveReader archive(source);
+            std::size_t number = 0;
+            for (auto member = archive.next(); member && number < members.rbegin()->first; member = archive.next()) {
+                const auto wanted = members.find(++number);
+                if (wanted == members.end())
+                    continue;
+                if (spool(scratchFile, [&](std::span<char> out) { return archive.read(out); }))
+                    facts[wanted->second] = factsOf(reader, scratchFile);
+            }
+        } catch (const std::exception&) {
+            // a damaged archive: what was read stays; the copy reports the damage
+        }
+    }
+    std::remove(scratchFile.c_str());
+    return facts;
 }
 
 std::string fitsText(const std::vector<std::int32_t>& npcCodes)
@@ -59,26 +122,10 @@ std::string fitsText(const std::vector<std::int32_t>& npcCodes)
     return text;
 }
 
-AddOutcome addItems(DownloadsPlacement& placement, const std::vector<AddItem>& items)
+std::string itemName(const IntakeItem& item)
 {
-    AddOutcome outcome;
-    for (const AddItem& item : items) {
-        if (!item.skipReason.empty()) {
-            outcome.problems.push_back(item.name + ": " + item.skipReason);
-            continue;
-        }
-        try {
-            const Placement placed = placement.placeFile(item.relativeName, item.source);
-            (placed.alreadyThere ? outcome.alreadyThere : outcome.added).push_back(placed.path);
-            if (item.isSkin && outcome.firstSkin.empty())
-                outcome.firstSkin = placed.path;
-        } catch (const PlacementRefused& refused) {
-            outcome.problems.push_back(item.name + ": " + refused.what());
-        } catch (const platform::RunError& failed) {
-            outcome.problems.push_back(item.name + ": " + failed.what());
-        }
-    }
-    return outcome;
+    const std::string file = gfstrFileFromPath(item.source);
+    return item.member.empty() ? file : file + " > " + item.member;
 }
 
 } // namespace app::intake

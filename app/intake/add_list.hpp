@@ -1,47 +1,37 @@
 #pragma once
-// What the windows list before files are added to Downloads, and the adding:
-// one row per file found, skins with the NPCs they fit, everything that is
-// no package listed as skipped with the reason.
+// What the windows show of an intake plan before anything is copied: for
+// each package found, whether it is a skin and which NPCs it fits.
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "app/intake/downloads_placement.hpp"
+#include "app/intake/intake_plan.hpp"
 
 namespace app::intake {
 
-/// One row of the list shown before adding.
-struct AddItem {
-    std::string name;          // as listed
-    std::string source;        // the file the bytes come from
-    std::string relativeName;  // where it goes below the chosen folder
+/// Whether path names a download that holds packages rather than being one:
+/// a .sims2pack or an archive we read, by its name.
+bool isDownloadContainer(const std::string& path);
+
+/// What a package of the plan is.
+struct ItemFacts {
+    bool read = false;  // false: its bytes could not be looked at (too large, inside a .sims2pack in an archive)
     bool isSkin = false;
     std::vector<std::int32_t> fits;  // the NPCs a skin fits, by code
-    std::string skipReason;          // not empty: listed, never added
 };
 
-/// A file the player gave, as a row: a *.package (any file beginning with
-/// "DBPF") is added under its name made safe; anything else is skipped.
-AddItem describeLooseFile(const std::string& path);
-
-/// Whether path names a download that holds packages rather than being one:
-/// a .sims2pack or an archive (.zip, .rar, .7z, .tar and its compressed
-/// forms), by its extension in any letter case.
-bool isDownloadContainer(const std::string& path);
+/// Facts of every item the plan adds or finds in Downloads already, one per
+/// item of plan.items (other items: not read). A member of an archive or a
+/// .sims2pack is read into scratchFile (removed afterwards), so nothing is
+/// written below Downloads.
+std::vector<ItemFacts> readItemFacts(const IntakePlan& plan, const std::string& scratchFile);
 
 /// "Female Maid, Male Maid" (at most three names, then "and N more"); "no
 /// NPC" for none.
 std::string fitsText(const std::vector<std::int32_t>& npcCodes);
 
-/// What adding did, row by row in the order given.
-struct AddOutcome {
-    std::vector<std::string> added;         // paths copied now
-    std::vector<std::string> alreadyThere;  // paths of files found below Downloads
-    std::vector<std::string> problems;      // "NAME: REASON" of rows refused or skipped
-    std::string firstSkin;                  // path of the first skin added or found, or ""
-};
-/// Adds every row that is not skipped; a row refused (a full disk) is told
-/// in problems and the others still go.
-AddOutcome addItems(DownloadsPlacement& placement, const std::vector<AddItem>& items);
+/// The name a list shows for an item: the download's file name, and the
+/// member's name inside it after " > ".
+std::string itemName(const IntakeItem& item);
 
 } // namespace app::intake
