@@ -29,6 +29,7 @@ constexpr std::size_t kLeadingBytes = 16;  // enough for "DBPF" and "Sims2 Packa
 constexpr std::uint64_t kMaxNestedSims2PackBytes = 1ull << 30;
 
 const std::string kPasswordReason = "protected by a password: skipped";
+const std::string kCancelledReason = "not copied: cancelled";
 
 std::string fileNameOf(const std::string& path) { return std::filesystem::path(path).filename().string(); }
 
@@ -649,7 +650,7 @@ IntakeResult executeIntake(const IntakePlan& plan, const IntakeProgress& progres
     for (IntakeItem& item : result.items)
         if (item.state == IntakeState::ToAdd) {
             item.state = IntakeState::Skipped;
-            item.reason = "not copied: cancelled";
+            item.reason = kCancelledReason;
             item.path.clear();
         }
     return result;
@@ -661,7 +662,7 @@ bool everyPackageInDownloads(const std::vector<IntakeItem>& items)
     for (const IntakeItem& item : items) {
         if (item.state == IntakeState::Refused || item.state == IntakeState::ToAdd)
             return false;
-        if (item.state == IntakeState::Skipped && item.reason == "not copied: cancelled")
+        if (item.state == IntakeState::Skipped && item.reason == kCancelledReason)
             return false;
         any = any || item.state == IntakeState::Added || item.state == IntakeState::AlreadyInDownloads;
     }
