@@ -17,8 +17,10 @@ constexpr std::size_t kBlockBytes = 1u << 20;
 
 std::string lastError(archive* handle, const std::string& fallback)
 {
-    const char* text = archive_error_string(handle);
-    return text && *text ? std::string(text) : fallback;
+    std::string text = archive_error_string(handle) ? archive_error_string(handle) : "";
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))  // some end in a line break
+        text.pop_back();
+    return text.empty() ? fallback : text;
 }
 
 MemberKind kindOf(archive_entry* entry)

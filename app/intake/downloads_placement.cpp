@@ -404,7 +404,10 @@ std::string megabytes(std::uint64_t bytes) { return std::to_string((bytes + (1 <
 Placement DownloadsPlacement::place(const std::string& relativeName, const ByteSource& source,
                                     std::optional<std::uint64_t> declaredSize)
 {
-    const auto [folder, name] = splitChecked(relativeName);
+    // Named, not structured bindings: clang 14 (the fuzz build) cannot capture those in a lambda.
+    const auto parts = splitChecked(relativeName);
+    const std::string& folder = parts.first;
+    const std::string& name = parts.second;
     checkFolderInside(folder);
     MadeFolders made;
     if (realPath(m_downloads).empty()) {

@@ -29,6 +29,7 @@ constexpr std::size_t kLeadingBytes = 16;  // enough for "DBPF" and "Sims2 Packa
 constexpr std::uint64_t kMaxNestedSims2PackBytes = 1ull << 30;
 
 const std::string kPasswordReason = "protected by a password: skipped";
+const std::string kCancelledReason = "not copied: cancelled";
 
 std::string fileNameOf(const std::string& path) { return std::filesystem::path(path).filename().string(); }
 
@@ -106,6 +107,34 @@ ByteSource memberSource(ArchiveReader& reader, std::string leading)
         return std::string_view(buffer->data(), reader.read(*buffer));
     };
 }
+
+/// A member taken for a package by its name turned out not to be one.
+struct NotAPackage {};
+
+const std::string kNotAPackageReason = "not a package (it does not begin with DBPF)";
+
+/// source, checked to begin with "DBPF" before its first bytes are handed on.
+ByteSource packageOnly(ByteSource source)
+{
+    auto checked = std::make_shared<std::string>();
+    return [source = std::move(source), checked, done = false]() mutable -> std::string_view {
+        if (done)
+            return source();
+        // Gathered until the magic can be judged; pieces are large, so
+        // this is one piece but for the tiniest members.
+        for (std::string_view piece = source(); ; piece = source()) {
+            checked->append(piece);
+            if (checked->size() >= 4 || piece.empty())
+                break;
+        }
+        if (!hasPackageMagic(*checked))
+            throw NotAPackage{};
+        done = true;
+        return *checked;
+    };
+}
+
+bool hasPackageName(const std::string& name) { return endsWithIgnoringCase(name, ".package"); }
 
 std::string readLeading(ArchiveReader& reader)
 {
@@ -268,6 +297,8 @@ private:
             m_plan.items.push_back(std::move(item));
         } catch (const PlacementRefused& refused) {
             refuse(item, refused.what());
+        } catch (const NotAPackage&) {
+            skip(item, kNotAPackageReason);
         } catch (const IntakeError& error) {
             refuse(item, std::string("cannot be read: ") + error.what());
         } catch (const platform::RunError& error) {
@@ -312,7 +343,7 @@ private:
                 continue;
             }
             if (!isPackage(leading)) {
-                skip(item, "not a package (it does not begin with DBPF)");
+                skip(item, kNotAPackageReason);
                 continue;
             }
             item.offset = entry.offset;
@@ -389,6 +420,13 @@ private:
         const MemberPath name = checkedMemberPath(member.name);
         if (!name.refusal.empty())
             return refuse(item, name.refusal);
+        if (hasPackageName(member.name)) {
+            // Taken for a package by its name, so that planning does not
+            // unpack the bulk of an archive; the copy checks the magic.
+            item.relativeName = name.relative;
+            placePlanned(item, folder, member.declaredSize, [&] { return packageOnly(memberSource(reader, {})); });
+            return;
+        }
         std::string leading;
         try {
             leading = readLeading(reader);
@@ -416,7 +454,7 @@ private:
         }
         if (hasArchiveName(member.name))
             return skip(item, "an archive inside the archive: unpack it and add it on its own");
-        skip(item, "not a package (it does not begin with DBPF)");
+        skip(item, kNotAPackageReason);
     }
 
     IntakePlan& m_plan;
@@ -485,6 +523,10 @@ private:
             item.path = placed.path;
         } catch (const PlacementRefused& refused) {
             refuse(item, refused.what());
+        } catch (const NotAPackage&) {
+            item.state = IntakeState::Skipped;
+            item.reason = kNotAPackageReason;
+            item.path.clear();
         } catch (const IntakeError& error) {
             refuse(item, std::string("damaged: ") + error.what() + "; nothing of it was copied");
         } catch (const platform::RunError& error) {
@@ -551,7 +593,7 @@ private:
             if (m_result.items[indices[next]].memberNumber != number)
                 continue;
             if (m_result.items[indices[next]].origin == ItemOrigin::InArchive) {
-                place(m_result.items[indices[next++]], [&] { return memberSource(*reader, {}); });
+                place(m_result.items[indices[next++]], [&] { return packageOnly(memberSource(*reader, {})); });
                 continue;
             }
             std::unique_ptr<SpooledFile> spooled;
@@ -608,7 +650,7 @@ IntakeResult executeIntake(const IntakePlan& plan, const IntakeProgress& progres
     for (IntakeItem& item : result.items)
         if (item.state == IntakeState::ToAdd) {
             item.state = IntakeState::Skipped;
-            item.reason = "not copied: cancelled";
+            item.reason = kCancelledReason;
             item.path.clear();
         }
     return result;
@@ -620,7 +662,7 @@ bool everyPackageInDownloads(const std::vector<IntakeItem>& items)
     for (const IntakeItem& item : items) {
         if (item.state == IntakeState::Refused || item.state == IntakeState::ToAdd)
             return false;
-        if (item.state == IntakeState::Skipped && item.reason == "not copied: cancelled")
+        if (item.state == IntakeState::Skipped && item.reason == kCancelledReason)
             return false;
         any = any || item.state == IntakeState::Added || item.state == IntakeState::AlreadyInDownloads;
     }

@@ -70,7 +70,8 @@ TEST_F(IntakeFixture, PackagesOfEveryFormatLandInAFolderNamedAfterTheDownload)
 {
     const std::string skin = tinyPackage("skin"), mesh = tinyPackage("mesh");
     const std::vector<ArchiveEntry> entries{fileEntry("MyCop/skin.package", skin), fileEntry("MyCop/Mesh/mesh.package", mesh),
-                                            fileEntry("readme.txt", "thanks for downloading")};
+                                            fileEntry("readme.txt", "thanks for downloading"),
+                                            fileEntry("notes.package", "a package by name only")};
     const struct {
         std::string file;
         std::string folder;
@@ -95,6 +96,8 @@ TEST_F(IntakeFixture, PackagesOfEveryFormatLandInAFolderNamedAfterTheDownload)
         EXPECT_EQ(readFile(folder + "/MyCop/skin.package"), skin);
         EXPECT_EQ(readFile(folder + "/MyCop/Mesh/mesh.package"), mesh);
         EXPECT_FALSE(std::filesystem::exists(folder + "/readme.txt"));
+        EXPECT_EQ(item(result.items, "notes.package").state, IntakeState::Skipped);
+        EXPECT_FALSE(std::filesystem::exists(folder + "/notes.package"));
     }
 }
 
@@ -248,6 +251,31 @@ TEST_F(IntakeFixture, AMemberLargerThanTheFreeSpaceIsRefusedBeforeAnythingIsWrit
     EXPECT_EQ(item(result.items, "bomb.package").state, IntakeState::Refused);
     EXPECT_EQ(item(result.items, "small.package").state, IntakeState::Added);
     EXPECT_EQ(tree(downloads), (std::vector<std::string>{"bomb", "bomb/small.package"}));
+}
+
+TEST_F(IntakeFixture, AMemberThatLiesAboutItsSizeIsStoppedByTheBytesThatArrive)
+{
+    // 40 MB of zeros whose headers claim 4 bytes; the disk "has" 20 MB, of
+    // which the reserve keeps 16.
+    ArchiveEntry liar = fileEntry("liar.package", "DBPF");
+    liar.zeroTail = 40ull << 20;
+    const std::string zip = archive("liar.zip", ArchiveFormat::Zip, {liar});
+    std::string bytes = readFile(zip);
+    const auto patchSize = [&](const std::string& signature, std::size_t sizeOffset) {
+        const std::size_t at = bytes.find(signature);
+        ASSERT_NE(at, std::string::npos) << "no " << signature.substr(2, 2) << " record";
+        bytes.replace(at + sizeOffset, 4, std::string("\x04\0\0\0", 4));
+    };
+    patchSize(std::string("PK\x03\x04", 4), 22);  // local header: uncompressed size
+    patchSize(std::string("PK\x01\x02", 4), 24);  // central directory: uncompressed size
+    writeFile(zip, bytes);
+
+    const auto twentyMegabytes = [](const std::string&) { return std::uint64_t(20) << 20; };
+    const IntakeResult result = add({zip}, "", twentyMegabytes);
+    EXPECT_EQ(item(result.items, "liar.package").state, IntakeState::Refused);
+    EXPECT_NE(item(result.items, "liar.package").reason.find("free space"), std::string::npos)
+        << item(result.items, "liar.package").reason;
+    EXPECT_TRUE(tree(downloads).empty()) << "no partial file, no folder made for it";
 }
 
 TEST_F(IntakeFixture, CancellingKeepsTheCopiesMadeAndMakesNoMore)

@@ -49,7 +49,8 @@ void setKind(archive_entry* entry, const ArchiveEntry& item)
 
 } // namespace
 
-void writeArchive(const std::string& path, ArchiveFormat format, const std::vector<ArchiveEntry>& entries)
+void writeArchive(const std::string& path, ArchiveFormat format, const std::vector<ArchiveEntry>& entries,
+                  const std::string& password)
 {
     archive* out = archive_write_new();
     switch (format) {
@@ -73,6 +74,10 @@ void writeArchive(const std::string& path, ArchiveFormat format, const std::vect
         break;
     }
     try {
+        if (!password.empty()) {
+            check(out, archive_write_set_options(out, "zip:encryption=zipcrypt"), "encryption");
+            check(out, archive_write_set_passphrase(out, password.c_str()), "password");
+        }
         check(out, archive_write_open_filename(out, path.c_str()), "open");
         for (const ArchiveEntry& item : entries) {
             archive_entry* entry = archive_entry_new();

@@ -28,9 +28,11 @@ ArchiveEntry otherEntry(const std::string& name, ArchiveEntry::Kind kind, const 
 
 enum class ArchiveFormat { Zip, SevenZip, TarGz, TarBz2, TarXz };
 
-/// Writes the entries to path; throws std::runtime_error when libarchive
-/// cannot.
-void writeArchive(const std::string& path, ArchiveFormat format, const std::vector<ArchiveEntry>& entries);
+/// Writes the entries to path, encrypted when a password is given (zip's
+/// traditional encryption, 7-Zip's AES); throws std::runtime_error when
+/// libarchive cannot.
+void writeArchive(const std::string& path, ArchiveFormat format, const std::vector<ArchiveEntry>& entries,
+                  const std::string& password = "");
 
 /// A small package: "DBPF" and then text, enough for a reader that looks
 /// only at the magic.
