@@ -4,6 +4,8 @@
 // the console's time over bsdtar's, summed over the pairs. Each run starts
 // with the folder gone. GLADEWICK_BENCH_KEEP keeps the generated files.
 #include <benchmark/benchmark.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -29,6 +31,20 @@ struct Fixture {
     {
         root = bench::makeGeneratedRoot("/tmp/gladewick-intakebench-XXXXXX");
         game = demo::writeDemoEnvironment(root + "/game");
+        // The archives are written by a child process: a command started
+        // later by posix_spawn counts this process's peak memory into its
+        // own, and the 200 MB of packages must not be part of it.
+        const pid_t child = ::fork();
+        if (child == 0) {
+            writeArchives();
+            ::_exit(0);
+        }
+        int status = 0;
+        if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+            std::abort();
+    }
+    void writeArchives() const
+    {
         // Half random, half repeated, so that it packs about as well as skins do.
         bench::Random random{0x1A7A4E};
         std::vector<test_support::ArchiveEntry> entries;

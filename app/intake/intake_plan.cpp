@@ -110,16 +110,26 @@ ByteSource memberSource(ArchiveReader& reader, std::string leading)
 
 /// A member taken for a package by its name turned out not to be one.
 struct NotAPackage {};
+/// The game reads packages with signed 32-bit offsets: nothing larger is one.
+constexpr std::uint64_t kMaxPackageBytes = 0x7FFFFFFF;
+struct TooLargeForAPackage {};
+const std::string kTooLargeReason = "too large for a package (the game reads none over 2 GB)";
 
 const std::string kNotAPackageReason = "not a package (it does not begin with DBPF)";
 
-/// source, checked to begin with "DBPF" before its first bytes are handed on.
+/// source, checked to begin with "DBPF" before its first bytes are handed on
+/// and to stay within the size of a package, whatever its headers declared.
 ByteSource packageOnly(ByteSource source)
 {
     auto checked = std::make_shared<std::string>();
-    return [source = std::move(source), checked, done = false]() mutable -> std::string_view {
-        if (done)
-            return source();
+    return [source = std::move(source), checked, done = false, total = std::uint64_t(0)]() mutable -> std::string_view {
+        if (done) {
+            const std::string_view piece = source();
+            total += piece.size();
+            if (total > kMaxPackageBytes)
+                throw TooLargeForAPackage{};
+            return piece;
+        }
         // Gathered until the magic can be judged; pieces are large, so
         // this is one piece but for the tiniest members.
         for (std::string_view piece = source(); ; piece = source()) {
@@ -130,6 +140,7 @@ ByteSource packageOnly(ByteSource source)
         if (!hasPackageMagic(*checked))
             throw NotAPackage{};
         done = true;
+        total = checked->size();
         return *checked;
     };
 }
@@ -281,6 +292,10 @@ private:
         try {
             DownloadsPlacement& placement = placementFor(folder);
             item.folder = placement.relativeFolder();
+            if (size && *size > kMaxPackageBytes) {
+                refuse(item, kTooLargeReason + ": " + megabytes(*size));
+                return;
+            }
             if (size) {
                 const std::uint64_t free = m_plan.freeSpace(existingFolderOf(m_plan.downloads));
                 if (*size > free - std::min(free, kFreeSpaceReserve)) {
@@ -299,6 +314,8 @@ private:
             refuse(item, refused.what());
         } catch (const NotAPackage&) {
             skip(item, kNotAPackageReason);
+        } catch (const TooLargeForAPackage&) {
+            refuse(item, kTooLargeReason);
         } catch (const IntakeError& error) {
             refuse(item, std::string("cannot be read: ") + error.what());
         } catch (const platform::RunError& error) {
@@ -527,6 +544,8 @@ private:
             item.state = IntakeState::Skipped;
             item.reason = kNotAPackageReason;
             item.path.clear();
+        } catch (const TooLargeForAPackage&) {
+            refuse(item, kTooLargeReason + "; nothing of it was copied");
         } catch (const IntakeError& error) {
             refuse(item, std::string("damaged: ") + error.what() + "; nothing of it was copied");
         } catch (const platform::RunError& error) {

@@ -30,6 +30,23 @@ std::vector<std::string> tree(const std::string& root)
     return out;
 }
 
+/// Rewrites the uncompressed size a one-member zip declares (local header
+/// and central directory), leaving its bytes as they are.
+void declareZipSize(const std::string& zip, std::uint32_t size)
+{
+    std::string bytes = readFile(zip);
+    std::string field;
+    for (int i = 0; i < 4; ++i)
+        field += static_cast<char>(size >> (8 * i) & 0xFF);
+    for (const auto& [signature, sizeOffset] : {std::pair{std::string("PK\x03\x04", 4), 22},
+                                                std::pair{std::string("PK\x01\x02", 4), 24}}) {
+        const std::size_t at = bytes.find(signature);
+        ASSERT_NE(at, std::string::npos);
+        bytes.replace(at + sizeOffset, 4, field);
+    }
+    writeFile(zip, bytes);
+}
+
 struct IntakeFixture : ::testing::Test {
     test_support::TempDir dir;
     std::string downloads = dir.file("game/Downloads");
@@ -253,6 +270,16 @@ TEST_F(IntakeFixture, AMemberLargerThanTheFreeSpaceIsRefusedBeforeAnythingIsWrit
     EXPECT_EQ(tree(downloads), (std::vector<std::string>{"bomb", "bomb/small.package"}));
 }
 
+TEST_F(IntakeFixture, AMemberDeclaringFourGigabytesIsRefusedWhateverTheDiskHolds)
+{
+    const std::string zip = archive("huge.zip", ArchiveFormat::Zip, {fileEntry("huge.package", tinyPackage("x"))});
+    declareZipSize(zip, 0xF0000000);
+    const IntakeResult result = add({zip});
+    EXPECT_EQ(item(result.items, "huge.package").state, IntakeState::Refused);
+    EXPECT_NE(item(result.items, "huge.package").reason.find("too large for a package"), std::string::npos);
+    EXPECT_TRUE(tree(downloads).empty());
+}
+
 TEST_F(IntakeFixture, AMemberThatLiesAboutItsSizeIsStoppedByTheBytesThatArrive)
 {
     // 40 MB of zeros whose headers claim 4 bytes; the disk "has" 20 MB, of
@@ -260,15 +287,7 @@ TEST_F(IntakeFixture, AMemberThatLiesAboutItsSizeIsStoppedByTheBytesThatArrive)
     ArchiveEntry liar = fileEntry("liar.package", "DBPF");
     liar.zeroTail = 40ull << 20;
     const std::string zip = archive("liar.zip", ArchiveFormat::Zip, {liar});
-    std::string bytes = readFile(zip);
-    const auto patchSize = [&](const std::string& signature, std::size_t sizeOffset) {
-        const std::size_t at = bytes.find(signature);
-        ASSERT_NE(at, std::string::npos) << "no " << signature.substr(2, 2) << " record";
-        bytes.replace(at + sizeOffset, 4, std::string("\x04\0\0\0", 4));
-    };
-    patchSize(std::string("PK\x03\x04", 4), 22);  // local header: uncompressed size
-    patchSize(std::string("PK\x01\x02", 4), 24);  // central directory: uncompressed size
-    writeFile(zip, bytes);
+    declareZipSize(zip, 4);
 
     const auto twentyMegabytes = [](const std::string&) { return std::uint64_t(20) << 20; };
     const IntakeResult result = add({zip}, "", twentyMegabytes);
