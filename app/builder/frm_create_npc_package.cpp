@@ -255,7 +255,7 @@ void frmCreateNPCpackage::chooseSkin(const std::string& chosen, const std::strin
 
 void frmCreateNPCpackage::takeFiles(const std::vector<std::string>& files)
 {
-    platform::guardedVoid(kModule, "cmdOpenSkinFile_Click", [&] {
+    platform::guardedVoid(kModule, "Form_OLEDragDrop", [&] {
         glngErrLocation = 1000;
         const bool onePackage = files.size() == 1 && files.front().size() > 8 &&
                                 platform::equalsIgnoreCase(files.front().substr(files.front().size() - 8), ".package");

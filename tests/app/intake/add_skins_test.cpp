@@ -2,6 +2,7 @@
 // the list with its one question, and the picker showing what came in.
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMimeData>
 #include <QPushButton>
@@ -13,6 +14,7 @@
 
 #include <filesystem>
 
+#include "app/builder/frm_create_npc_package.hpp"
 #include "app/builder/frm_skin_picker.hpp"
 #include "app/intake/frm_add_skins.hpp"
 #include "app/skin_index/skin_index.hpp"
@@ -49,7 +51,8 @@ protected:
         const QListWidgetItem* item = list(name)->currentItem();
         return item ? item->text().toStdString() : "";
     }
-    void drop(const std::vector<std::string>& files)
+    void drop(const std::vector<std::string>& files) { drop(picker, files); }
+    static void drop(QWidget& window, const std::vector<std::string>& files)
     {
         QMimeData data;
         QList<QUrl> urls;
@@ -58,9 +61,9 @@ protected:
         data.setUrls(urls);
         // A drop reaches the window that accepted the drag's entry.
         QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(&picker, &enter);
+        QApplication::sendEvent(&window, &enter);
         QDropEvent event(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(&picker, &event);
+        QApplication::sendEvent(&window, &event);
     }
     /// Answers the list with button ("cmdYes", "cmdNo"), keeping its rows.
     void answerList(const char* button)
@@ -152,6 +155,24 @@ TEST_F(AddSkinsTest, ArchiveDroppedLandsInAFolderOfItsNameAndIsShown)
     EXPECT_EQ(current("lstFolders"), "/Downloads/Cop Skins/Cops");
     EXPECT_EQ(current("lstFiles"), "cop.package");
     EXPECT_TRUE(scripted.messageTexts().empty());
+}
+
+TEST_F(AddSkinsTest, ArchiveDroppedOnTheBuilderIsAddedAndItsFirstSkinChosen)
+{
+    installChain(0);
+    const std::string zip = dir.file("home/Maids.tar.gz");
+    std::filesystem::create_directories(dir.file("home"));
+    test_support::writeArchive(zip, test_support::ArchiveFormat::TarGz,
+                               {test_support::fileEntry("mesh.package", test_support::tinyPackage("a mesh")),
+                                test_support::fileEntry("maid.package", skinPackage(SkinSpec{}))});
+    app::builder::frmCreateNPCpackage builder(scripted);
+    builder.show();
+    answerList("cmdYes");
+    drop(builder, {zip});
+    QTest::qWait(50);
+    EXPECT_EQ(listed.size(), 2u);
+    EXPECT_EQ(builder.findChild<QLineEdit*>(QStringLiteral("txtTexturePackage"))->text().toStdString(),
+              downloads() + "/Maids/maid.package");
 }
 
 } // namespace
