@@ -204,7 +204,7 @@ private:
 std::unique_ptr<SpooledFile> spool(ArchiveReader& reader, std::string leading, const FreeSpaceProbe& freeSpace)
 {
     auto file = std::make_unique<SpooledFile>();
-    const std::string folder = std::filesystem::temp_directory_path().string();
+    const std::string folder = P_tmpdir;  // where tmpfile() puts it, whatever TMPDIR says
     const std::uint64_t free = freeSpace(folder);
     const std::uint64_t room = std::min(kMaxNestedSims2PackBytes, free - std::min(free, kFreeSpaceReserve));
     const ByteSource source = memberSource(reader, std::move(leading));
@@ -378,6 +378,8 @@ private:
         } catch (const IntakeError& error) {
             IntakeItem item;
             item.source = path;
+            if (!hasArchiveName(fileNameOf(path)))  // a picture or a readme given with the skins
+                return skip(item, "not a package, a .sims2pack or an archive");
             refuse(item, fileNameOf(path) + " is neither a package, a .sims2pack nor an archive that can be read (" +
                              error.what() + ")");
             return;
