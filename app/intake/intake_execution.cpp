@@ -44,7 +44,7 @@ private:
         }
         ++m_done;
         try {
-            const Placement placed = placementFor(item.folder).place(item.relativeName, makeSource(), item.size);
+            const Placement placed = m_placements.at(item.folder).place(item.relativeName, makeSource(), item.size);
             item.state = placed.alreadyThere ? IntakeState::AlreadyInDownloads : IntakeState::Added;
             item.path = placed.path;
         } catch (const PlacementRefused& refused) {
@@ -69,16 +69,6 @@ private:
         item.path.clear();
     }
 
-    DownloadsPlacement& placementFor(const std::string& folder)
-    {
-        auto found = m_placements.find(folder);
-        if (found == m_placements.end())
-            found = m_placements
-                        .emplace(folder, std::make_unique<DownloadsPlacement>(m_plan.downloads, folder,
-                                                                              m_plan.freeSpace))
-                        .first;
-        return *found->second;
-    }
 
     void runSims2Pack(const std::string& source, const std::vector<std::size_t>& indices)
     {
@@ -144,7 +134,7 @@ private:
     const IntakePlan& m_plan;
     IntakeResult& m_result;
     const IntakeProgress& m_progress;
-    std::map<std::string, std::unique_ptr<DownloadsPlacement>> m_placements;
+    PlacementsByFolder m_placements{m_plan.downloads, m_plan.freeSpace};
     std::size_t m_total = 0;
     std::size_t m_done = 0;
     bool m_cancelled = false;

@@ -112,16 +112,6 @@ private:
         m_plan.items.push_back(std::move(item));
     }
 
-    DownloadsPlacement& placementFor(const std::string& folder)
-    {
-        auto found = m_placements.find(folder);
-        if (found == m_placements.end())
-            found = m_placements
-                        .emplace(folder, std::make_unique<DownloadsPlacement>(m_plan.downloads, folder,
-                                                                              m_plan.freeSpace))
-                        .first;
-        return *found->second;
-    }
 
     /// Where a package goes; its bytes (makeSource) are read only when a file
     /// of its name already lies below Downloads.
@@ -130,7 +120,7 @@ private:
                       MakeSource&& makeSource)
     {
         try {
-            DownloadsPlacement& placement = placementFor(folder);
+            DownloadsPlacement& placement = m_placements.at(folder);
             item.folder = placement.relativeFolder();
             if (size && *size > kMaxPackageBytes) {
                 refuse(item, kTooLargeReason + ": " + megabytes(*size));
@@ -319,7 +309,7 @@ private:
     IntakePlan& m_plan;
     std::string m_folderChoice;
     std::set<std::string> m_names;
-    std::map<std::string, std::unique_ptr<DownloadsPlacement>> m_placements;
+    PlacementsByFolder m_placements{m_plan.downloads, m_plan.freeSpace};
     std::string m_currentMember;
 };
 

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <map>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -94,6 +95,30 @@ public:
 private:
     std::FILE* m_file;
     std::uint64_t m_size = 0;
+};
+
+/// One placement per target folder, made when first asked for, so that the
+/// names given in one folder are known to the next copy into it.
+class PlacementsByFolder {
+public:
+    PlacementsByFolder(std::string downloads, FreeSpaceProbe freeSpace)
+        : m_downloads(std::move(downloads)), m_freeSpace(std::move(freeSpace))
+    {
+    }
+    /// Throws PlacementRefused as the placement's constructor does.
+    DownloadsPlacement& at(const std::string& folder)
+    {
+        auto found = m_placements.find(folder);
+        if (found == m_placements.end())
+            found = m_placements.emplace(folder, std::make_unique<DownloadsPlacement>(m_downloads, folder, m_freeSpace))
+                        .first;
+        return *found->second;
+    }
+
+private:
+    std::string m_downloads;
+    FreeSpaceProbe m_freeSpace;
+    std::map<std::string, std::unique_ptr<DownloadsPlacement>> m_placements;
 };
 
 /// The rest of the current member (after leading) in a SpooledFile, within
