@@ -1,13 +1,23 @@
 #include "intake_plan.hpp"
 
+#include <future>
 #include <map>
 #include <memory>
 
 #include "intake_sources.hpp"
 #include "platform/error_trap.hpp"
+#include "platform/pending_batch.hpp"
 
 namespace app::intake {
 namespace {
+
+// Copies are made durable together, a batch at a time: a few flushes of the
+// disk in place of two per file. A batch is flushed and renamed into place
+// while the next one is written, so the wait for the disk overlaps the
+// unpacking; it is bounded so that its open temporaries, the bytes waiting
+// for the disk and the wait at the end stay modest.
+constexpr std::size_t kBatchFiles = 32;
+constexpr std::uint64_t kBatchBytes = 32ull << 20;
 
 /// Copies what a plan adds, download by download, in the plan's order.
 class Executor {
@@ -34,6 +44,39 @@ public:
 
     bool cancelled() const { return m_cancelled; }
 
+    /// Starts flushing the batch's copies and renaming them into place,
+    /// after the batch before it is done.
+    void commitBatch()
+    {
+        finishCommitting();
+        if (m_batch.empty())
+            return;
+        auto batch = std::make_shared<platform::PendingBatch>(std::move(m_batch));
+        m_batch = platform::PendingBatch();
+        m_committingItems = std::move(m_batched);
+        m_batched.clear();
+        m_batchBytes = 0;
+        m_committing = std::async(std::launch::async, [batch] { return batch->commit(); });
+    }
+    /// Waits for the batch being committed; a copy that could not take its
+    /// name is refused (and absent).
+    void finishCommitting()
+    {
+        if (!m_committing.valid())
+            return;
+        const auto outcome = m_committing.get();
+        for (std::size_t i = 0; i < outcome.size() && i < m_committingItems.size(); ++i)
+            if (outcome[i])
+                refuse(m_result.items[m_committingItems[i]], "could not be copied: " + *outcome[i]);
+        m_committingItems.clear();
+    }
+    /// Every copy made so far in place (or refused).
+    void finish()
+    {
+        commitBatch();
+        finishCommitting();
+    }
+
 private:
     template <typename MakeSource>
     void place(IntakeItem& item, MakeSource&& makeSource)
@@ -44,9 +87,17 @@ private:
         }
         ++m_done;
         try {
-            const Placement placed = m_placements.at(item.folder).place(item.relativeName, makeSource(), item.size);
+            const std::size_t before = m_batch.size();
+            const Placement placed =
+                m_placements.at(item.folder).placeInBatch(m_batch, item.relativeName, makeSource(), item.size);
             item.state = placed.alreadyThere ? IntakeState::AlreadyInDownloads : IntakeState::Added;
             item.path = placed.path;
+            if (m_batch.size() > before) {
+                m_batched.push_back(static_cast<std::size_t>(&item - m_result.items.data()));
+                m_batchBytes += item.size.value_or(0);
+                if (m_batch.size() >= kBatchFiles || m_batchBytes >= kBatchBytes)
+                    commitBatch();
+            }
         } catch (const PlacementRefused& refused) {
             refuse(item, refused.what());
         } catch (const NotAPackage&) {
@@ -138,6 +189,11 @@ private:
     std::size_t m_total = 0;
     std::size_t m_done = 0;
     bool m_cancelled = false;
+    platform::PendingBatch m_batch;
+    std::vector<std::size_t> m_batched;  // the items of m_batch's files, in its order
+    std::uint64_t m_batchBytes = 0;
+    std::future<std::vector<std::optional<std::string>>> m_committing;
+    std::vector<std::size_t> m_committingItems;
 };
 
 } // namespace
@@ -164,6 +220,7 @@ IntakeResult executeIntake(const IntakePlan& plan, const IntakeProgress& progres
             break;
         executor.run(source, toAdd[source]);
     }
+    executor.finish();  // what was copied before a cancel stays
     result.cancelled = executor.cancelled();
     for (IntakeItem& item : result.items)
         if (item.state == IntakeState::ToAdd) {
