@@ -86,6 +86,10 @@ private:
             return;
         }
         ++m_done;
+        // A placement for a new folder reads the names below Downloads from
+        // the disk: the copies made so far must be there by then.
+        if (!m_placements.has(item.folder))
+            finish();
         try {
             const std::size_t before = m_batch.size();
             const Placement placed =

@@ -105,6 +105,7 @@ public:
         : m_downloads(std::move(downloads)), m_freeSpace(std::move(freeSpace))
     {
     }
+    bool has(const std::string& folder) const { return m_placements.count(folder) != 0; }
     /// Throws PlacementRefused as the placement's constructor does.
     DownloadsPlacement& at(const std::string& folder)
     {

@@ -2,6 +2,10 @@
 // temporary is left whatever happens between the flush and the renames.
 #include <gtest/gtest.h>
 
+#include <sys/time.h>
+
+#include <ctime>
+
 #include <filesystem>
 #include <string>
 
@@ -82,6 +86,8 @@ TEST(PendingBatch, ABatchGoneWithoutCommitLeavesNoTemporaryAndClearsStaleOnes)
         stale.replace(stale.size() - 10, 6, "zzzzzz");  // ".gladewick-TAG-XXXXXX.tmp"
     }
     test_support::writeFile(stale, "half");
+    const timeval twoMinutesAgo[2] = {{::time(nullptr) - 120, 0}, {::time(nullptr) - 120, 0}};
+    ASSERT_EQ(::utimes(stale.c_str(), twoMinutesAgo), 0);
     ASSERT_EQ(temporariesIn(dir.path()), 1u);
     {
         platform::PendingBatch batch;
