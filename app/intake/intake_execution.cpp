@@ -44,6 +44,12 @@ public:
 
     bool cancelled() const { return m_cancelled; }
 
+    /// Copies an item whose bytes are the member reader stands at, unread.
+    void copyMember(IntakeItem& item, ArchiveReader& reader)
+    {
+        place(item, [&] { return packageOnly(memberSource(reader, {})); });
+    }
+
     /// Starts flushing the batch's copies and renaming them into place,
     /// after the batch before it is done.
     void commitBatch()
@@ -200,12 +206,9 @@ private:
     std::vector<std::size_t> m_committingItems;
 };
 
-} // namespace
-
-IntakeResult executeIntake(const IntakePlan& plan, const IntakeProgress& progress)
+/// Copies result's items still to be added, download by download.
+void copyPlanned(Executor& executor, IntakeResult& result)
 {
-    IntakeResult result;
-    result.items = plan.items;
     // The downloads in the order the player gave them, each read once.
     std::vector<std::string> sources;
     std::map<std::string, std::vector<std::size_t>> toAdd;
@@ -218,7 +221,6 @@ IntakeResult executeIntake(const IntakePlan& plan, const IntakeProgress& progres
             sources.push_back(item.source);
         indices.push_back(i);
     }
-    Executor executor(plan, result, progress);
     for (const std::string& source : sources) {
         if (executor.cancelled())
             break;
@@ -232,6 +234,45 @@ IntakeResult executeIntake(const IntakePlan& plan, const IntakeProgress& progres
             item.reason = kCancelledReason;
             item.path.clear();
         }
+}
+
+} // namespace
+
+IntakeResult executeIntake(const IntakePlan& plan, const IntakeProgress& progress)
+{
+    IntakeResult result;
+    result.items = plan.items;
+    Executor executor(plan, result, progress);
+    copyPlanned(executor, result);
+    return result;
+}
+
+IntakeResult planAndExecuteIntake(const std::vector<std::string>& files, const std::string& folderChoice,
+                                  const std::string& downloads, IntakePlan& plan, FreeSpaceProbe freeSpace)
+{
+    IntakePlan where;  // what copying needs before the plan is whole
+    where.downloads = downloads;
+    where.freeSpace = freeSpace;
+    IntakeResult result;
+    const IntakeProgress noProgress;
+    Executor executor(where, result, noProgress);
+    std::vector<bool> copied;
+    plan = planIntakeCopying(files, folderChoice, downloads, std::move(freeSpace),
+                             [&](ArchiveReader& reader, std::size_t index, const IntakeItem& item) {
+                                 if (result.items.size() <= index) {
+                                     result.items.resize(index + 1);
+                                     copied.resize(index + 1);
+                                 }
+                                 result.items[index] = item;
+                                 copied[index] = true;
+                                 executor.copyMember(result.items[index], reader);
+                             });
+    result.items.resize(plan.items.size());
+    copied.resize(plan.items.size());
+    for (std::size_t i = 0; i < plan.items.size(); ++i)
+        if (!copied[i])
+            result.items[i] = plan.items[i];
+    copyPlanned(executor, result);  // what could not be copied as it was planned
     return result;
 }
 
