@@ -64,6 +64,16 @@ PendingFile& PendingBatch::add(const std::string& target)
     return *m_files.back();
 }
 
+PendingBatch PendingBatch::takeFiles()
+{
+    PendingBatch taken;
+    taken.m_files = std::move(m_files);
+    taken.m_targets = std::move(m_targets);
+    m_files.clear();
+    m_targets.clear();
+    return taken;
+}
+
 void PendingBatch::dropLast()
 {
     if (m_files.empty())

@@ -24,6 +24,10 @@ public:
     /// Drops the last file added (its temporary goes), e.g. after a failed write.
     void dropLast();
 
+    /// A batch of the files added so far, to be committed elsewhere (another
+    /// thread); this one goes on empty, still knowing its folders.
+    PendingBatch takeFiles();
+
     std::size_t size() const { return m_files.size(); }
     bool empty() const { return m_files.empty(); }
 

@@ -365,18 +365,24 @@ std::pair<std::string, std::string> DownloadsPlacement::splitChecked(const std::
 Placement DownloadsPlacement::plan(const std::string& relativeName, const ByteSource& source)
 {
     const auto [folder, name] = splitChecked(relativeName);
-    checkFolderInside(folder);
+    // Checked and found once per folder: planning writes nothing, and each
+    // copy checks its folder again.
+    auto planned = m_plannedFolders.find(folder);
+    if (planned == m_plannedFolders.end()) {
+        checkFolderInside(folder);
+        std::string native = m_downloads;
+        for (const std::string& part : pathParts(folder)) {
+            const std::string existing = platform::resolveChild(native, part);
+            native = existing.empty() ? joinPath(native, part) : existing;
+        }
+        planned = m_plannedFolders.emplace(folder, native).first;
+    }
     SameBytesMatcher matcher(sameNamed(name));
     for (std::string_view piece = source(); !piece.empty(); piece = source())
         matcher.feed(piece);
     if (const auto existing = matcher.match())
         return {true, *existing};
-    std::string native = m_downloads;
-    for (const std::string& part : pathParts(folder)) {
-        const std::string existing = platform::resolveChild(native, part);
-        native = existing.empty() ? joinPath(native, part) : existing;
-    }
-    return {false, joinPath(native, unusedName(name))};
+    return {false, joinPath(planned->second, unusedName(name))};
 }
 
 namespace {

@@ -158,6 +158,8 @@ private:
     /// By folder relative to Downloads: checked once, then only confirmed to
     /// be the same folder for each further copy.
     std::map<std::string, ReadyFolder> m_ready;
+    /// By folder relative to Downloads: its native path as plan found it.
+    std::map<std::string, std::string> m_plannedFolders;
 };
 
 } // namespace app::intake

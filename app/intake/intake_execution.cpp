@@ -57,8 +57,7 @@ public:
         finishCommitting();
         if (m_batch.empty())
             return;
-        auto batch = std::make_shared<platform::PendingBatch>(std::move(m_batch));
-        m_batch = platform::PendingBatch();
+        auto batch = std::make_shared<platform::PendingBatch>(m_batch.takeFiles());
         m_committingItems = std::move(m_batched);
         m_batched.clear();
         m_batchBytes = 0;
