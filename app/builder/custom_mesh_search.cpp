@@ -14,6 +14,18 @@
 
 namespace app::builder {
 
+bool customMeshBody(const std::string& packagePath, std::string& body)
+{
+    // Only the one matching package is read whole.
+    PackageFile package;
+    gsLoadPackage(packagePath, package);
+    std::vector<PackageResource> meshes;
+    if (gflngGetPackageFilesOfType(package, meshes, {types().meshData}) != 1)
+        return false;
+    body = gfstrDecompressFile(meshes.front().Data);
+    return true;
+}
+
 std::string findCustomMesh(const MeshSearchRequest& request, const SearchProgress& progress)
 {
     return platform::guarded("frmFindMesh", "Form_Activate", std::string(), [&]() -> std::string {
@@ -37,16 +49,13 @@ std::string findCustomMesh(const MeshSearchRequest& request, const SearchProgres
         platform::messages().damagedFiles(damaged);
         if (!match)
             return std::string();
-        // Only the one matching package is read whole.
         glngErrLocation = 2000;
-        PackageFile package;
-        gsLoadPackage(*match, package);
-        std::vector<PackageResource> meshes;
-        if (gflngGetPackageFilesOfType(package, meshes, {types().meshData}) != 1)
+        std::string body;
+        if (!customMeshBody(*match, body))
             return std::string();
         const std::string target = meshTempPath();
         gsKillFile(target);
-        writeWholeFile(target, gfstrDecompressFile(meshes.front().Data));
+        writeWholeFile(target, body);
         return *match;
     });
 }

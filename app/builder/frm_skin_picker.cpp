@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "app/builder/held_messages.hpp"
+#include "app/builder/picker_body_view.hpp"
 #include "app/builder/preview_drawing.hpp"
 #include "app/builder/skin_finder.hpp"
 #include "app/builder/skin_picker_logic.hpp"
@@ -52,6 +53,8 @@ frmSkinPicker::frmSkinPicker(QWidget* parent) : QDialog(parent)
     m_picPreview = new CanvasBox(kPreviewSize, kPreviewSize, Qt::black, this);
     m_picPreview->setObjectName(QStringLiteral("picPreview"));
     m_picPreview->setAccessibleName(QStringLiteral("Preview"));
+    m_bodyView = new PickerBodyView(this);
+    m_bodyView->setAccessibleName(QStringLiteral("3D view of the skin"));
 
     auto* details = new QGroupBox(QStringLiteral("Selected File Details"), this);
     details->setObjectName(QStringLiteral("fraDetails"));
@@ -93,6 +96,7 @@ frmSkinPicker::frmSkinPicker(QWidget* parent) : QDialog(parent)
     left->addWidget(m_finder);
     left->addWidget(m_lblFiles);
     left->addWidget(m_lstFiles, 2);
+    left->addWidget(m_finder->countLabel());
     left->addWidget(m_finder->foundList(), 2);
     left->addWidget(details);
     auto* buttons = new QHBoxLayout;
@@ -103,7 +107,8 @@ frmSkinPicker::frmSkinPicker(QWidget* parent) : QDialog(parent)
     auto* layout = new QHBoxLayout(this);
     layout->addLayout(left, 1);
     layout->addWidget(m_picPreview, 0, Qt::AlignTop);
-    resize(900, 560);
+    layout->addWidget(m_bodyView, 0, Qt::AlignTop);
+    resize(1240, 560);
 
     connect(m_lstFolders, &QListWidget::itemSelectionChanged, this, &frmSkinPicker::lstFolders_Click);
     connect(m_lstFiles, &QListWidget::itemSelectionChanged, this, &frmSkinPicker::lstFiles_Click);
@@ -170,6 +175,7 @@ void frmSkinPicker::Form_Activate()
         m_basePath = gstrDataPath;
         m_folderList = msGetDataFolders(m_basePath);
         m_finder->start(m_basePath);
+        m_bodyView->setMeshes(m_finder->meshes());
         msFillFolderList();
         // "\Downloads" is chosen and listed at once, so that the row the
         // list shows as current is the folder whose files are listed.
@@ -234,6 +240,7 @@ void frmSkinPicker::lstFiles_Click()
     platform::guardedVoid(kModule, "lstFiles_Click", [&] {
         glngErrLocation = 1000;
         const std::string path = selectedPackagePath();
+        m_bodyView->showSkin(path);
         if (path.empty())
             return;
         Hourglass hourglass;

@@ -134,17 +134,22 @@ TEST_F(SkinFinderTest, ThumbnailGridFillsInAndIsWorkedByKeyboard)
     EXPECT_EQ(found->viewMode(), QListView::IconMode);
     ASSERT_EQ(found->count(), 3);
     EXPECT_EQ(found->item(0)->text(), QStringLiteral("MaidUniform.package"));
-    // Made on the window's thread when the index has none, then kept.
+    // Drawn on the worker when the index has none, then kept.
     app::skin_index::SkinIndex index;
     QTRY_VERIFY_WITH_TIMEOUT(index.thumbnail(dataPath, "SavedSims/Kids/Overalls.package").has_value(), 10000);
+    // No mesh here for any of them: the texture sheet, and the tooltip says so.
+    QTRY_VERIFY_WITH_TIMEOUT(found->item(2)->toolTip().contains(QStringLiteral("Texture only")), 10000);
     const QImage made = found->item(2)->icon().pixmap(96, 96).toImage();
 
-    // Opened again, the worker thread reads them from the index.
+    // Opened again, the choices are back; the worker reads the thumbnails from the index.
     ASSERT_NO_FATAL_FAILURE(open(std::int32_t{0}));
-    child<QCheckBox>("chkFitsNpc")->setChecked(false);
+    EXPECT_EQ(child<QLineEdit>("txtFind")->text(), QStringLiteral("blue"));
+    EXPECT_FALSE(child<QCheckBox>("chkFitsNpc")->isChecked());
+    child<QCheckBox>("chkThumbnails")->setChecked(false);
     found = child<QListWidget>("lstFound");
     auto* find = child<QLineEdit>("txtFind");
     find->setFocus();
+    find->clear();
     QTest::keyClicks(find, "blue");
     QTest::keyClick(picker.get(), Qt::Key_Tab);
     EXPECT_EQ(tests::focusName(), QStringLiteral("chkFitsNpc"));
