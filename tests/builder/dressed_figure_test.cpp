@@ -124,7 +124,7 @@ TEST_F(DressedFigureTest, WithoutAMeshTheTextureSheetIsShownAndTheReasonKept)
 
 TEST_F(DressedFigureTest, TheConsoleRendersASkinAsItsThumbnailOrSaysWhyNot)
 {
-    using test_support::quoted;
+    const auto quoted = [](const std::string& text) { return test_support::quoted(text); };
     const std::string environment = "HOME=" + quoted(dir.path()) + " WINEPREFIX=" + quoted(game.prefix);
     SkinMeshResolver meshes(game.downloadsPath);
     for (const char* key : {"female-maid", "female-bartender"}) {
