@@ -21,8 +21,9 @@ thread_local QuietState t_quiet;
 
 QuietThreadScope::QuietThreadScope()
 {
-    if (t_quiet.depth++ == 0)
-        t_quiet.failure.reset();
+    // A scope inside another answers for its own work only.
+    ++t_quiet.depth;
+    t_quiet.failure.reset();
 }
 
 QuietThreadScope::~QuietThreadScope()

@@ -19,8 +19,9 @@ public:
     QuietThreadScope(const QuietThreadScope&) = delete;
     QuietThreadScope& operator=(const QuietThreadScope&) = delete;
 
-    /// The first failure reported on this thread since the scope began (or
-    /// since the last call), as "DESCRIPTION"; nothing when there was none.
+    /// The first failure reported on this thread since the scope (or the
+    /// latest scope inside it) began, or since the last call, as its
+    /// description; nothing when there was none.
     std::optional<std::string> takeFailure();
 };
 

@@ -108,7 +108,7 @@ frmSkinPicker::frmSkinPicker(QWidget* parent) : QDialog(parent)
     layout->addLayout(left, 1);
     layout->addWidget(m_picPreview, 0, Qt::AlignTop);
     layout->addWidget(m_bodyView, 0, Qt::AlignTop);
-    resize(1240, 560);
+    resize(1240, 700);  // fits a 1280 x 800 screen with its frame
 
     connect(m_lstFolders, &QListWidget::itemSelectionChanged, this, &frmSkinPicker::lstFolders_Click);
     connect(m_lstFiles, &QListWidget::itemSelectionChanged, this, &frmSkinPicker::lstFiles_Click);

@@ -9,6 +9,10 @@
 
 namespace app::builder {
 
+namespace {
+const QString kNoSkinText = QStringLiteral("Choose a skin to see it on its body");
+} // namespace
+
 void BodyReader::read(int generation, const QString& path, std::shared_ptr<SkinMeshResolver> meshes)
 {
     // Only the latest row counts: rows passed over while this one was read are skipped.
@@ -35,7 +39,13 @@ PickerBodyView::PickerBodyView(QWidget* parent) : QWidget(parent)
     m_lblStatus->setObjectName(QStringLiteral("lblBodyStatus"));
     m_lblStatus->setAlignment(Qt::AlignCenter);
     m_lblStatus->setWordWrap(true);
+    // The view's own ground, so that the empty view still reads as one.
     m_lblStatus->setAutoFillBackground(true);
+    QPalette ground = m_lblStatus->palette();
+    ground.setColor(QPalette::Window, QColor(58, 62, 70));
+    ground.setColor(QPalette::WindowText, QColor(230, 230, 230));
+    m_lblStatus->setPalette(ground);
+    m_lblStatus->setText(kNoSkinText);
     m_stack = new QStackedLayout(this);
     m_stack->setContentsMargins(0, 0, 0, 0);
     m_stack->addWidget(m_lblStatus);
@@ -64,7 +74,7 @@ void PickerBodyView::showSkin(const std::string& path)
     m_requestedPath = path;
     const int generation = ++*m_current;
     if (path.empty()) {
-        showStatus(QString(), QString());
+        showStatus(kNoSkinText, QString());
         m_shownPath.clear();
         return;
     }

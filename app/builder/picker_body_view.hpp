@@ -53,7 +53,8 @@ public:
 
     /// The view of the skin shown now, or null (none yet, or no mesh).
     MeshView* meshView() const { return m_view; }
-    /// The text shown in place of a figure ("Mesh not found", ...), or "".
+    /// The text shown in place of a figure ("Mesh not found", or a hint
+    /// while no skin is chosen), or "" while a figure is shown.
     QString statusText() const;
     /// The path whose figure (or status) is shown, once it is ready.
     const std::string& shownPath() const { return m_shownPath; }

@@ -133,7 +133,7 @@ TEST_F(SkinFinderTest, ThumbnailGridFillsInAndIsWorkedByKeyboard)
     child<QCheckBox>("chkThumbnails")->setChecked(true);
     EXPECT_EQ(found->viewMode(), QListView::IconMode);
     ASSERT_EQ(found->count(), 3);
-    EXPECT_EQ(found->item(0)->text(), QStringLiteral("MaidUniform.package"));
+    EXPECT_EQ(found->item(0)->text(), QStringLiteral("CopMale.package"));  // sorted by name
     // Drawn on the worker when the index has none, then kept.
     app::skin_index::SkinIndex index;
     QTRY_VERIFY_WITH_TIMEOUT(index.thumbnail(dataPath, "SavedSims/Kids/Overalls.package").has_value(), 10000);
@@ -163,7 +163,7 @@ TEST_F(SkinFinderTest, ThumbnailGridFillsInAndIsWorkedByKeyboard)
     QTest::keyClick(found, Qt::Key_Right);
     EXPECT_EQ(found->currentRow(), 1);
     QTest::keyClick(found, Qt::Key_Return);
-    EXPECT_EQ(picker->selectedFileName(), dataPath + "/Downloads/Police/CopMale.package");
+    EXPECT_EQ(picker->selectedFileName(), dataPath + "/Downloads/Maids/MaidUniform.package");
 }
 
 TEST_F(SkinFinderTest, ThumbnailsOfTexturesThatCannotBeReadAreMadeWithoutABox)
