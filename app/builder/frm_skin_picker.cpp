@@ -319,6 +319,7 @@ void frmSkinPicker::addFiles(const std::vector<std::string>& files)
             app::intake::addFilesToDownloads(this, platform::messages(), files, folder);
         if (result.added) {
             m_finder->start(m_basePath);
+            m_bodyView->setMeshes(m_finder->meshes());  // a mesh may have come with the skins
             showPackage(result.firstSkin);
         }
     });
