@@ -2,8 +2,9 @@
 // (the demo skins copied into 25 folders: game meshes, a custom mesh below
 // Downloads and a skin without mesh) made after the index exists; the 3D
 // view of a row's skin (skin read, mesh resolved, first frame drawn) with
-// nothing found before; and, with the window, how long typing in "Find:"
-// and scrolling the grid take while the thumbnails are made.
+// nothing found before; and, with the window, how long typing in "Find:",
+// scrolling the grid and each arriving thumbnail hold the window's thread
+// while the thumbnails are made.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -24,9 +25,11 @@
 #ifdef GLADEWICK_BENCH_GUI
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QScrollBar>
+#include <QTimer>
 #include <QCheckBox>
 
 #include "app/builder/skin_finder.hpp"
@@ -138,14 +141,15 @@ void BM_PickerViewReady(benchmark::State& state)
 BENCHMARK(BM_PickerViewReady)->Unit(benchmark::kMillisecond)->Arg(0)->Arg(1);
 
 #ifdef GLADEWICK_BENCH_GUI
-/// While the grid's worker draws the 200 thumbnails: one keystroke in
-/// "Find:" (the grid filled again) or one step of the grid's scroll bar
-/// with the repaint, each timed as the window handles it. The slowest of
-/// each kind is reported.
+/// While the grid's worker draws the 200 thumbnails, the window's event
+/// loop runs as in the program: every 10 ms a keystroke in "Find:" (the
+/// grid filled again and drawn) or a step of the grid's scroll bar (drawn),
+/// each timed; a probe timer measures the longest the loop was held by any
+/// one event (keystroke, scroll or a thumbnail's arrival).
 void BM_GridEventsWhileThumbnailsAreMade(benchmark::State& state)
 {
     const Fixture& f = fixture();
-    double slowestKey = 0, slowestScroll = 0;
+    double slowestKey = 0, slowestScroll = 0, longestHeld = 0;
     for (auto _ : state) {
         f.freshIndex();
         app::builder::SkinFinder finder(nullptr);
@@ -154,27 +158,42 @@ void BM_GridEventsWhileThumbnailsAreMade(benchmark::State& state)
         finder.findChild<QCheckBox*>(QStringLiteral("chkThumbnails"))->setChecked(true);
         auto* find = finder.findChild<QLineEdit*>(QStringLiteral("txtFind"));
         finder.foundList()->show();
-        QElapsedTimer clock;
         const QString texts[] = {QStringLiteral("c"), QStringLiteral("co"), QStringLiteral("cop"),
                                  QStringLiteral("co"), QStringLiteral("c"), QStringLiteral(".")};
-        for (int round = 0; round < 4; ++round)
-            for (const QString& text : texts) {
-                clock.start();
-                find->setText(text);
-                QApplication::processEvents();
+        QEventLoop loop;
+        QElapsedTimer sinceProbe;
+        sinceProbe.start();
+        QTimer probe;
+        QObject::connect(&probe, &QTimer::timeout, [&] {
+            longestHeld = std::max(longestHeld, sinceProbe.nsecsElapsed() / 1e6);
+            sinceProbe.start();
+        });
+        probe.start(0);
+        int step = 0;
+        QTimer driver;
+        QObject::connect(&driver, &QTimer::timeout, [&] {
+            QElapsedTimer clock;
+            clock.start();
+            if (step % 6 == 0) {
+                find->setText(texts[(step / 6) % std::size(texts)]);
+                finder.foundList()->viewport()->repaint();
                 slowestKey = std::max(slowestKey, clock.nsecsElapsed() / 1e6);
+            } else {
                 QScrollBar* bar = finder.foundList()->verticalScrollBar();
-                for (int step = 0; step < 5; ++step) {
-                    clock.start();
-                    bar->setValue(bar->value() + bar->singleStep() * 3);
-                    finder.foundList()->viewport()->repaint();
-                    QApplication::processEvents();
-                    slowestScroll = std::max(slowestScroll, clock.nsecsElapsed() / 1e6);
-                }
+                bar->setValue(bar->value() + bar->singleStep() * 3);
+                finder.foundList()->viewport()->repaint();
+                slowestScroll = std::max(slowestScroll, clock.nsecsElapsed() / 1e6);
             }
+            if (++step == 6 * 24)
+                loop.quit();
+        });
+        driver.start(10);
+        sinceProbe.start();
+        loop.exec();
     }
     state.counters["slowest_keystroke_ms"] = slowestKey;
     state.counters["slowest_scroll_ms"] = slowestScroll;
+    state.counters["longest_held_ms"] = longestHeld;
 }
 BENCHMARK(BM_GridEventsWhileThumbnailsAreMade)->Unit(benchmark::kMillisecond)->Iterations(3);
 #endif
