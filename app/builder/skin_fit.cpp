@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/catalogue/npc_table.hpp"
+#include "core/resources/property_set.hpp"
 
 namespace app::builder {
 
@@ -79,17 +80,62 @@ bool genderFits(double gender, std::int32_t npcGender)
     return value && *value == npcGender;
 }
 
+SkinTraits traitsOf(const PropertySet& set)
+{
+    SkinTraits traits;
+    for (const auto& property : set.Properties) {
+        if (property.Name == "outfit") {
+            traits.outfit = property.Number;
+            traits.fullBody = traits.fullBody || property.Number == 8;
+        } else if (property.Name == "age") {
+            traits.age = property.Number;
+            traits.checks.push_back({TraitValue::Age, property.Number});
+        } else if (property.Name == "gender") {
+            traits.gender = property.Number;
+            traits.checks.push_back({TraitValue::Gender, property.Number});
+        }
+    }
+    return traits;
+}
+
+SelectRefusal selectRefusal(const SkinTraits& skin)
+{
+    if (!skin.fullBody)
+        return SelectRefusal::NotFullBody;
+    // The last "age" decides; a skin without one is no adult skin.
+    if (!skin.age || *skin.age == 1 || *skin.age == 2 || *skin.age == 32)
+        return SelectRefusal::NotAdult;
+    return SelectRefusal::None;
+}
+
+std::optional<TraitValue> saveRefusal(const SkinTraits& skin, std::int32_t npcCode)
+{
+    const std::int32_t npcAge = gflngGetNPCage(npcCode);
+    const std::int32_t npcGender = gflngGetNPCgender(npcCode);
+    for (const TraitValue& trait : skin.checks) {
+        const bool fits =
+            trait.kind == TraitValue::Age ? ageFits(trait.value, npcAge) : genderFits(trait.value, npcGender);
+        if (!fits)
+            return trait;
+    }
+    return std::nullopt;
+}
+
 std::string fitProblem(const SkinTraits& skin, std::int32_t npcCode)
 {
-    if (skin.outfit != 8.0)
+    switch (selectRefusal(skin)) {
+    case SelectRefusal::NotFullBody:
         return "not a full body skin";
-    const std::int32_t npcAge = gflngGetNPCage(npcCode);
-    if (skin.age && !ageFits(*skin.age, npcAge))
-        return ageProblem(*skin.age, npcAge);
-    const std::int32_t npcGender = gflngGetNPCgender(npcCode);
-    if (skin.gender && !genderFits(*skin.gender, npcGender))
-        return genderProblem(*skin.gender, npcGender);
-    return {};
+    case SelectRefusal::NotAdult:
+        return skin.age ? ageProblem(*skin.age, gflngGetNPCage(npcCode)) : "no age given";
+    case SelectRefusal::None:
+        break;
+    }
+    const std::optional<TraitValue> refused = saveRefusal(skin, npcCode);
+    if (!refused)
+        return {};
+    return refused->kind == TraitValue::Age ? ageProblem(refused->value, gflngGetNPCage(npcCode))
+                                            : genderProblem(refused->value, gflngGetNPCgender(npcCode));
 }
 
 } // namespace app::builder

@@ -14,6 +14,7 @@
 #include "app/manage/frm_view_set_list.hpp"
 #include "app/manage/manage_logic.hpp"
 #include "app/shell/pictures.hpp"
+#include "platform/listed_file.hpp"
 #include "platform/error_trap.hpp"
 #include "platform/winfs.hpp"
 
@@ -181,14 +182,20 @@ void frmCreateSet::cmdViewCurrent_Click()
         glngErrLocation = 1000;
         m_cmdFocus->setFocus();
         // An entry from someone else's set file is looked up only as a plain name.
-        if (isPlainFileName(entry()))
-            showPreview(this, storedPath(npcCode(), entry()));
+        if (!isPlainFileName(entry()))
+            return;
+        const std::string path = storedPath(npcCode(), entry());
+        if (platform::listedFileThere(path, m_messages))
+            showPreview(this, path);
+        else
+            msShowNPCdata();
     });
 }
 
 void frmCreateSet::cmdViewSaved_Click()
 {
-    viewSelectedStored(kModule, *this, *m_cmdFocus, *m_lstSavedPackages, *m_selector);
+    viewSelectedStored(kModule, *this, *m_cmdFocus, *m_lstSavedPackages, *m_selector, m_messages,
+                       [this] { msShowNPCdata(); });
 }
 
 void frmCreateSet::cmdDeleteSaved_Click()
@@ -199,7 +206,8 @@ void frmCreateSet::cmdDeleteSaved_Click()
         const std::string selected = selectedText(*m_lstSavedPackages);
         if (selected.empty() || m_messages.askYesNo(kConfirmTitle, destroyQuestion(selected)) == platform::Answer::No)
             return;
-        deleteFileKeepingAttributes(storedPath(npcCode(), selected));
+        const std::string path = storedPath(npcCode(), selected);
+        platform::useListedFile(path, [&] { deleteFileKeepingAttributes(path); }, m_messages);
         msShowNPCdata();
     });
 }

@@ -13,6 +13,7 @@
 #include "app/builder/held_messages.hpp"
 #include "app/builder/npc_selector.hpp"
 #include "app/manage/manage_logic.hpp"
+#include "platform/listed_file.hpp"
 #include "platform/error_trap.hpp"
 #include "platform/winfs.hpp"
 
@@ -117,7 +118,8 @@ void frmManage::cmdInstall_Click()
         const std::string selected = selectedText(*m_lstSavedPackages);
         if (selected.empty())
             return;
-        installStored(npcCode(), selected, m_messages);
+        platform::useListedFile(storedPath(npcCode(), selected),
+                                [&] { installStored(npcCode(), selected, m_messages); }, m_messages);
         msShowNPCdata();
     });
 }
@@ -128,22 +130,33 @@ void frmManage::cmdDeleteSaved_Click()
         glngErrLocation = 1000;
         m_cmdFocus->setFocus();
         const std::string selected = selectedText(*m_lstSavedPackages);
-        if (!selected.empty() && deleteStored(npcCode(), selected, m_messages) == Outcome::Done)
+        if (selected.empty())
+            return;
+        Outcome outcome = Outcome::Declined;
+        if (!platform::useListedFile(storedPath(npcCode(), selected),
+                                     [&] { outcome = deleteStored(npcCode(), selected, m_messages); }, m_messages) ||
+            outcome == Outcome::Done)
             msShowNPCdata();
     });
 }
 
 void frmManage::cmdViewSaved_Click()
 {
-    viewSelectedStored(kModule, *this, *m_cmdFocus, *m_lstSavedPackages, *m_selector);
+    viewSelectedStored(kModule, *this, *m_cmdFocus, *m_lstSavedPackages, *m_selector, m_messages,
+                       [this] { msShowNPCdata(); });
 }
 
 void frmManage::cmdPackageDetails_Click()
 {
     m_cmdFocus->setFocus();
     const std::string selected = selectedText(*m_lstSavedPackages);
-    if (!selected.empty())
-        showDetails(this, storedPath(npcCode(), selected));
+    if (selected.empty())
+        return;
+    const std::string path = storedPath(npcCode(), selected);
+    if (platform::listedFileThere(path, m_messages))
+        showDetails(this, path);
+    else
+        msShowNPCdata();
 }
 
 void frmManage::cmdViewCurrent_Click()
@@ -152,8 +165,10 @@ void frmManage::cmdViewCurrent_Click()
         glngErrLocation = 1000;
         m_cmdFocus->setFocus();
         const std::string installed = installedPath(npcCode());
-        if (platform::fileExists(installed))
+        if (platform::listedFileThere(installed, m_messages))
             showPreview(this, installed);
+        else
+            msShowNPCdata();
     });
 }
 

@@ -13,6 +13,7 @@
 #include "app/manage/mod_flex_support.hpp"
 #include "app/manage/set_list_rows.hpp"
 #include "app/shell/pictures.hpp"
+#include "platform/listed_file.hpp"
 #include "platform/error_trap.hpp"
 
 namespace app::manage {
@@ -242,8 +243,13 @@ void frmViewSetList::cmdViewCurrent_Click()
         if (row < 0)
             return;
         const std::string entry = entryOf(row);
-        if (isPlainFileName(entry))
-            showPreview(this, storedPath(m_flxNPClist->item(row, 0)->data(kCodeRole).toInt(), entry));
+        if (!isPlainFileName(entry))
+            return;
+        const std::string path = storedPath(m_flxNPClist->item(row, 0)->data(kCodeRole).toInt(), entry);
+        if (platform::listedFileThere(path))
+            showPreview(this, path);
+        else
+            optShow_Click(m_optShow[1]->isChecked() ? 1 : 0);  // marks it missing
     });
 }
 

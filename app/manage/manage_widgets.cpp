@@ -6,6 +6,7 @@
 #include "app/diagnostics/frm_view.hpp"
 #include "app/diagnostics/viewer_logic.hpp"
 #include "app/manage/manage_logic.hpp"
+#include "platform/listed_file.hpp"
 #include "platform/error_trap.hpp"
 
 #include <QApplication>
@@ -162,14 +163,20 @@ void activateSelectorWindow(const char* module, QDialog& window, bool& placed, b
 }
 
 void viewSelectedStored(const char* module, QDialog& window, QPushButton& focus, const QListWidget& list,
-                        const builder::NpcSelector& selector)
+                        const builder::NpcSelector& selector, platform::MessageService& messages,
+                        const std::function<void()>& listAgain)
 {
     platform::guardedVoid(module, "cmdViewSaved_Click", [&] {
         glngErrLocation = 1000;
         focus.setFocus();
         const std::string selected = selectedText(list);
-        if (!selected.empty())
-            showPreview(&window, storedPath(selector.npcCode(), selected));
+        if (selected.empty())
+            return;
+        const std::string path = storedPath(selector.npcCode(), selected);
+        if (platform::listedFileThere(path, messages))
+            showPreview(&window, path);
+        else
+            listAgain();
     });
 }
 

@@ -4,7 +4,9 @@
 // the error trap, whose dialog would end the run.
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 
 #include <QTest>
 
@@ -103,9 +105,10 @@ protected:
     }
 
     /// Walks the main window and everything it opens.
-    std::vector<std::string> walkFromTheMainWindow()
+    std::vector<std::string> walkFromTheMainWindow(std::function<void()> meddle = {})
     {
         tests::WindowWalker walker(walkMessages, {0, 1, 2, 100, 201});
+        walker.meddleBeforeEachAction(std::move(meddle));
         app::shell::frmMain main(walkMessages);
         main.show();
         walker.walk(main);
@@ -141,6 +144,58 @@ TEST_F(WalkEveryWindow, NoWindowEndsTheRunOnAHostileGame)
     ::chmod(savedSims().c_str(), 0555);
     walkFromTheMainWindow();
     EXPECT_TRUE(trap.empty()) << "the error dialog opened:" << trapped(trap);
+}
+
+// Every package and set file the windows list, in turn all there, all
+// deleted, and (the packages) overwritten with cut-short copies: changed before each
+// choice and each button press, so what a window listed is gone or
+// different when it acts on it.
+class FilesChangingUnderfoot {
+public:
+    explicit FilesChangingUnderfoot(const std::vector<std::string>& folders)
+    {
+        for (const std::string& folder : folders)
+            for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+                if (entry.is_regular_file() && (entry.path().extension() == ".package" ||
+                                                entry.path().extension() == ".npcset"))
+                    m_files.emplace_back(entry.path().string(), test_support::readFile(entry.path().string()));
+    }
+    std::size_t count() const { return m_files.size(); }
+    int meddled() const { return m_meddled; }
+
+    void operator()()
+    {
+        const int phase = m_meddled++ % 3;
+        for (const auto& [path, bytes] : m_files) {
+            // A set file cut inside a line is a bad line, which the set
+            // editor hands to the error report by design: set files are
+            // only deleted.
+            const bool cut = phase == 2 && path.ends_with(".package");
+            if (phase == 1)
+                std::filesystem::remove(path);
+            else
+                test_support::writeFile(path, cut ? bytes.substr(0, bytes.size() / 2) : bytes);
+        }
+    }
+
+private:
+    std::vector<std::pair<std::string, std::string>> m_files;
+    int m_meddled = 0;
+};
+
+TEST_F(WalkEveryWindow, FilesDeletedOrReplacedBetweenListingAndUseAreNamedNotTrapped)
+{
+    const test_support::TrapRecorder trap;
+    FilesChangingUnderfoot meddle({game.downloadsPath, savedSims(), gfstrGetSavePath(0), gfstrGetSavePath(100),
+                                   app::manage::setFolder()});
+    ASSERT_GT(meddle.count(), 10u);
+    walkFromTheMainWindow(std::ref(meddle));
+    EXPECT_GT(meddle.meddled(), 100);
+    EXPECT_TRUE(trap.empty()) << "the error dialog opened:" << trapped(trap);
+    const auto named = std::count_if(walkMessages.shown.begin(), walkMessages.shown.end(), [](const std::string& m) {
+        return m.rfind("File Not Found: ", 0) == 0 || m.rfind("File Changed: ", 0) == 0;
+    });
+    EXPECT_GT(named, 0);
 }
 
 } // namespace

@@ -165,6 +165,8 @@ void WindowWalker::walkChoices(QWidget& window, std::vector<Chooser>& choosers, 
     Chooser& chooser = choosers[next];
     for (int i = chooser.allowNone ? -1 : 0; window.isVisible() && i < chooser.count(); ++i) {
         chooser.chosen = i;
+        if (m_meddle)
+            m_meddle();
         act([&] { chooser.choose(i); });
         walkChoices(window, choosers, next + 1);
     }
@@ -193,6 +195,8 @@ void WindowWalker::pressButtons(QWidget& window, const std::function<void()>& ch
             const int asked = m_messages.questions;
             m_messages.answer = answer;
             ++m_presses;
+            if (m_meddle)
+                m_meddle();
             act([&] { QTest::mouseClick(button, Qt::LeftButton); });
             if (!window.isVisible()) {
                 m_closers.insert(keyOf(window, *button));

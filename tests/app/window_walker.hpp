@@ -56,6 +56,9 @@ public:
 
     /// Walks a shown window; it is closed at the end.
     void walk(QWidget& window);
+    /// Runs before each choice and each button press: between a window's
+    /// listing and its use of what it listed.
+    void meddleBeforeEachAction(std::function<void()> meddle) { m_meddle = std::move(meddle); }
 
     /// Object names of the windows walked, in order of first visit.
     const std::vector<std::string>& windows() const { return m_windows; }
@@ -82,6 +85,7 @@ private:
     /// "window/button" pairs that closed their window: pressed only last.
     std::set<std::string> m_closers;
     int m_presses = 0;
+    std::function<void()> m_meddle;
 };
 
 } // namespace tests
