@@ -132,12 +132,14 @@ SkinFinder::SkinFinder(QWidget* parent) : QWidget(parent)
     m_lstFound->setUniformItemSizes(true);
     m_lstFound->setVisible(false);
 
+    // The grid box sits beside "Find:" and the fit box below: side by side
+    // the two boxes would make the picker too wide for an 800 x 600 screen.
     auto* findRow = new QHBoxLayout;
     findRow->addWidget(labelFor("Find:", m_txtFind, this));
     findRow->addWidget(m_txtFind, 1);
+    findRow->addWidget(m_chkThumbnails);
     auto* boxes = new QHBoxLayout;
     boxes->addWidget(m_chkFits);
-    boxes->addWidget(m_chkThumbnails);
     boxes->addStretch();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <map>
 
 #include <QTest>
 
@@ -105,7 +106,8 @@ protected:
     }
 
     /// Walks the main window and everything it opens.
-    std::vector<std::string> walkFromTheMainWindow(std::function<void()> meddle = {})
+    std::vector<std::string> walkFromTheMainWindow(std::function<void()> meddle = {},
+                                                   std::map<std::string, QSize>* smallest = nullptr)
     {
         tests::WindowWalker walker(walkMessages, {0, 1, 2, 100, 201});
         walker.meddleBeforeEachAction(std::move(meddle));
@@ -113,6 +115,8 @@ protected:
         main.show();
         walker.walk(main);
         EXPECT_GT(walker.presses(), 100);
+        if (smallest)
+            *smallest = walker.smallestSizes();
         return walker.windows();
     }
 
@@ -132,12 +136,24 @@ std::string trapped(const test_support::TrapRecorder& trap)
 TEST_F(WalkEveryWindow, NoWindowEndsTheRunOnAHostileGame)
 {
     const test_support::TrapRecorder trap;  // what would have opened the error dialog
-    const std::vector<std::string> seen = walkFromTheMainWindow();
+    std::map<std::string, QSize> smallest;
+    const std::vector<std::string> seen = walkFromTheMainWindow({}, &smallest);
     for (const char* window : {"frmMain", "frmCreateNPCpackage", "frmSkinPicker", "frmManage", "frmView",
                                "frmRepPackDetails", "frmCreateSet", "frmViewSetList", "frmLoadNPCset", "frmReplace",
                                "frmUnknown", "frmIntegrity"})
         EXPECT_NE(std::find(seen.begin(), seen.end(), window), seen.end()) << window << " was never opened";
     EXPECT_TRUE(trap.empty()) << "the error dialog opened:" << trapped(trap);
+
+    // Every window fits a 1280 x 800 screen (a Steam Deck's) with its title
+    // bar; those that move up on a small screen fit 800 x 600.
+    constexpr int kFrame = 32;
+    for (const auto& [window, size] : smallest) {
+        const bool small = window == "frmCreateNPCpackage" || window == "frmSkinPicker" || window == "frmManage" ||
+                           window == "frmCreateSet";
+        const QSize screen = small ? QSize(800, 600) : QSize(1280, 800);
+        EXPECT_LE(size.width(), screen.width()) << window;
+        EXPECT_LE(size.height() + kFrame, screen.height()) << window << " " << size.height();
+    }
 
     // The same without Downloads, and with SavedSims read-only.
     std::filesystem::remove_all(game.downloadsPath);

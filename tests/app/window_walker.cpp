@@ -98,6 +98,12 @@ void WindowWalker::walk(QWidget& window)
         m_windows.push_back(name);
     m_open.push_back(&window);
     QApplication::processEvents();  // what the window does once it has appeared
+    if (!m_smallest.count(name)) {
+        const QSize least = window.minimumSize().isEmpty()
+                                ? window.minimumSizeHint().expandedTo(window.minimumSize())
+                                : window.minimumSize();
+        m_smallest[name] = least.isValid() ? least : window.size();
+    }
     std::vector<Chooser> choosers = choosersOf(window);
     walkChoices(window, choosers, 0);
     close(window);
