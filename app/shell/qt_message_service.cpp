@@ -49,13 +49,26 @@ void fitTitle(QMessageBox& box)
                       grid->columnCount());
 }
 
-// A box shows this many lines of its text at most, each this many
-// characters: a list of hundreds of damaged files would otherwise make a
-// box taller than the screen (its OK button off the bottom edge) and a long
-// path one wider than it.
+// A box shows this many lines of its text at most, and words (paths) of
+// this many characters at most: a list of hundreds of damaged files would
+// otherwise make a box taller than the screen (its OK button off the
+// bottom edge), and a long path one wider than it.
 constexpr int kShownLines = 8;
 constexpr int kShownLineLength = 110;
 constexpr int kDetailHeight = 240;
+
+/// A word longer than kShownLineLength (a path without spaces), its middle
+/// cut out: the box cannot wrap it.
+QString shortWords(const QString& line)
+{
+    QStringList words = line.split(QLatin1Char(' '));
+    for (QString& word : words)
+        if (word.size() > kShownLineLength) {
+            const qsizetype half = kShownLineLength / 2 - 1;
+            word = word.left(half) + QStringLiteral("\u2026") + word.right(half);
+        }
+    return words.join(QLatin1Char(' '));
+}
 
 /// The text a box shows, and the whole text for its scrollable detail area
 /// when the box cannot show all of it (else empty text).
@@ -65,13 +78,8 @@ std::pair<QString, QString> boxText(const QString& text)
     bool cut = lines.size() > kShownLines;
     QStringList shown;
     for (qsizetype k = 0; k < lines.size() && k < kShownLines; ++k) {
-        QString line = lines[k];
-        if (line.size() > kShownLineLength) {
-            const qsizetype half = kShownLineLength / 2 - 1;
-            line = line.left(half) + QStringLiteral("\u2026") + line.right(half);
-            cut = true;
-        }
-        shown << line;
+        shown << shortWords(lines[k]);
+        cut = cut || shown.back() != lines[k];
     }
     if (!cut)
         return {text, QString()};
@@ -87,7 +95,6 @@ void showDetails(QMessageBox& box, const QString& details)
     if (auto* area = box.findChild<QTextEdit*>()) {
         area->setMinimumWidth(560);
         area->setFixedHeight(kDetailHeight);
-        area->setLineWrapMode(QTextEdit::NoWrap);
     }
     // The area starts folded behind "Show Details..."; a player who was told
     // the text is below should not have to look for it.
