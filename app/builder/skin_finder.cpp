@@ -181,7 +181,11 @@ void SkinFinder::start(const std::string& dataPath)
         if (!m_index->memoryReason().empty())
             platform::messages().message("Skin Index", m_index->memoryReason(), platform::MessageIcon::Information);
         // Damaged packages are named by the folder listing that meets them.
-        IndexProgress progress(window());
+        // Over the picker, or over its opener while the picker is not shown yet.
+        QWidget* owner = window();
+        if (!owner->isVisible() && owner->parentWidget())
+            owner = owner->parentWidget()->window();
+        IndexProgress progress(owner);
         m_index->refresh(dataPath, [&](std::size_t read, std::size_t toRead) { return progress.update(read, toRead); });
         m_skins.clear();
         for (auto& skin : m_index->skins(dataPath))
