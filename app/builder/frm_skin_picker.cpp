@@ -17,9 +17,9 @@
 #include "app/builder/skin_finder.hpp"
 #include "app/builder/skin_picker_logic.hpp"
 #include "app/builder/window_support.hpp"
-#include "platform/listed_file.hpp"
 #include "platform/error_trap.hpp"
 #include "platform/game_folders.hpp"
+#include "platform/listed_file.hpp"
 
 namespace app::builder {
 

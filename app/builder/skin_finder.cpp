@@ -43,6 +43,7 @@ QIcon thumbnailIcon(const QImage& picture)
     return QIcon(QPixmap::fromImage(
         shown.scaled(kThumbnailSize, kThumbnailSize, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
 }
+
 /// The first index of a big Downloads takes seconds: a bar with the count
 /// of packages read, over the window, whose Cancel keeps what was read (the
 /// rest is read on the next opening). Events are let through between
@@ -57,8 +58,9 @@ public:
         if (toRead < kShownFrom)
             return true;
         if (!m_dialog) {
-            m_dialog = std::make_unique<QProgressDialog>(QStringLiteral("Reading the skins below Downloads and SavedSims..."),
-                                                         QStringLiteral("Cancel"), 0, static_cast<int>(toRead), m_window);
+            m_dialog = std::make_unique<QProgressDialog>(
+                QStringLiteral("Reading the skins below Downloads and SavedSims..."), QStringLiteral("Cancel"), 0,
+                static_cast<int>(toRead), m_window);
             m_dialog->setObjectName(QStringLiteral("frmIndexProgress"));
             m_dialog->setWindowTitle(QStringLiteral("Skin Index"));
             m_dialog->setWindowModality(Qt::WindowModal);
