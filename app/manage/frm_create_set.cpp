@@ -14,8 +14,8 @@
 #include "app/manage/frm_view_set_list.hpp"
 #include "app/manage/manage_logic.hpp"
 #include "app/shell/pictures.hpp"
-#include "platform/listed_file.hpp"
 #include "platform/error_trap.hpp"
+#include "platform/listed_file.hpp"
 #include "platform/winfs.hpp"
 
 namespace app::manage {
@@ -185,17 +185,15 @@ void frmCreateSet::cmdViewCurrent_Click()
         if (!isPlainFileName(entry()))
             return;
         const std::string path = storedPath(npcCode(), entry());
-        if (platform::listedFileThere(path, m_messages))
-            showPreview(this, path);
-        else
+        showPreview(this, path);  // names a package that is gone, as its viewer does
+        if (!platform::fileExists(path))
             msShowNPCdata();
     });
 }
 
 void frmCreateSet::cmdViewSaved_Click()
 {
-    viewSelectedStored(kModule, *this, *m_cmdFocus, *m_lstSavedPackages, *m_selector, m_messages,
-                       [this] { msShowNPCdata(); });
+    viewSelectedStored(kModule, *this, *m_cmdFocus, *m_lstSavedPackages, *m_selector, [this] { msShowNPCdata(); });
 }
 
 void frmCreateSet::cmdDeleteSaved_Click()

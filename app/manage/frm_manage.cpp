@@ -13,8 +13,8 @@
 #include "app/builder/held_messages.hpp"
 #include "app/builder/npc_selector.hpp"
 #include "app/manage/manage_logic.hpp"
-#include "platform/listed_file.hpp"
 #include "platform/error_trap.hpp"
+#include "platform/listed_file.hpp"
 #include "platform/winfs.hpp"
 
 namespace app::manage {
@@ -142,8 +142,7 @@ void frmManage::cmdDeleteSaved_Click()
 
 void frmManage::cmdViewSaved_Click()
 {
-    viewSelectedStored(kModule, *this, *m_cmdFocus, *m_lstSavedPackages, *m_selector, m_messages,
-                       [this] { msShowNPCdata(); });
+    viewSelectedStored(kModule, *this, *m_cmdFocus, *m_lstSavedPackages, *m_selector, [this] { msShowNPCdata(); });
 }
 
 void frmManage::cmdPackageDetails_Click()
@@ -153,9 +152,8 @@ void frmManage::cmdPackageDetails_Click()
     if (selected.empty())
         return;
     const std::string path = storedPath(npcCode(), selected);
-    if (platform::listedFileThere(path, m_messages))
-        showDetails(this, path);
-    else
+    showDetails(this, path);  // names a package that is gone, as its viewer does
+    if (!platform::fileExists(path))
         msShowNPCdata();
 }
 
@@ -165,10 +163,10 @@ void frmManage::cmdViewCurrent_Click()
         glngErrLocation = 1000;
         m_cmdFocus->setFocus();
         const std::string installed = installedPath(npcCode());
-        if (platform::listedFileThere(installed, m_messages))
+        if (platform::fileExists(installed))
             showPreview(this, installed);
         else
-            msShowNPCdata();
+            msShowNPCdata();  // removed meanwhile: the window shows so
     });
 }
 

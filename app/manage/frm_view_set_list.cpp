@@ -13,8 +13,8 @@
 #include "app/manage/mod_flex_support.hpp"
 #include "app/manage/set_list_rows.hpp"
 #include "app/shell/pictures.hpp"
-#include "platform/listed_file.hpp"
 #include "platform/error_trap.hpp"
+#include "platform/winfs.hpp"
 
 namespace app::manage {
 
@@ -246,9 +246,8 @@ void frmViewSetList::cmdViewCurrent_Click()
         if (!isPlainFileName(entry))
             return;
         const std::string path = storedPath(m_flxNPClist->item(row, 0)->data(kCodeRole).toInt(), entry);
-        if (platform::listedFileThere(path))
-            showPreview(this, path);
-        else
+        showPreview(this, path);  // names a package that is gone, as its viewer does
+        if (!platform::fileExists(path))
             optShow_Click(m_optShow[1]->isChecked() ? 1 : 0);  // marks it missing
     });
 }

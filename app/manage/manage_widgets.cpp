@@ -6,8 +6,8 @@
 #include "app/diagnostics/frm_view.hpp"
 #include "app/diagnostics/viewer_logic.hpp"
 #include "app/manage/manage_logic.hpp"
-#include "platform/listed_file.hpp"
 #include "platform/error_trap.hpp"
+#include "platform/winfs.hpp"
 
 #include <QApplication>
 #include <QEvent>
@@ -163,8 +163,7 @@ void activateSelectorWindow(const char* module, QDialog& window, bool& placed, b
 }
 
 void viewSelectedStored(const char* module, QDialog& window, QPushButton& focus, const QListWidget& list,
-                        const builder::NpcSelector& selector, platform::MessageService& messages,
-                        const std::function<void()>& listAgain)
+                        const builder::NpcSelector& selector, const std::function<void()>& listAgain)
 {
     platform::guardedVoid(module, "cmdViewSaved_Click", [&] {
         glngErrLocation = 1000;
@@ -173,9 +172,8 @@ void viewSelectedStored(const char* module, QDialog& window, QPushButton& focus,
         if (selected.empty())
             return;
         const std::string path = storedPath(selector.npcCode(), selected);
-        if (platform::listedFileThere(path, messages))
-            showPreview(&window, path);
-        else
+        showPreview(&window, path);  // names a package that is gone, as its viewer does
+        if (!platform::fileExists(path))
             listAgain();
     });
 }

@@ -13,7 +13,6 @@
 #include <QStyle>
 
 #include "app/diagnostics/window_parts.hpp"
-#include "platform/message_service.hpp"
 
 class QHBoxLayout;
 class QLabel;
@@ -70,10 +69,9 @@ QVBoxLayout* storedColumn(QListWidget* list, std::initializer_list<QPushButton*>
 /// when first shown, then the selector's own activation.
 void activateSelectorWindow(const char* module, QDialog& window, bool& placed, builder::NpcSelector& selector);
 /// cmdViewSaved_Click: the preview of the stored package selected in list;
-/// listAgain runs when that package vanished or changed (named in a message).
+/// listAgain runs when that package is gone (the viewer names it).
 void viewSelectedStored(const char* module, QDialog& window, QPushButton& focus, const QListWidget& list,
-                        const builder::NpcSelector& selector, platform::MessageService& messages,
-                        const std::function<void()>& listAgain);
+                        const builder::NpcSelector& selector, const std::function<void()>& listAgain);
 /// cmdExit_Click: closes the window as accepted.
 void acceptExit(const char* module, QDialog& window, QPushButton& focus);
 
