@@ -33,14 +33,22 @@ public:
     /// The builder's NPC: the search panel fits the skins to it.
     void setFitNpc(std::int32_t npcCode);
 
+    /// Adds downloaded files (packages, archives) to the game's Downloads
+    /// folder after the list and its question, then shows the folder with the
+    /// first added skin chosen: "Add Skins..." and drops end here.
+    void addFiles(const std::vector<std::string>& files);
+
 protected:
     void showEvent(QShowEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private slots:
     void lstFolders_Click();
     void lstFiles_Click();
     void cmdSelect_Click();
     void cmdCancel_Click();
+    void cmdAddSkins_Click();
 
 private:
     void Form_Load();
@@ -55,6 +63,8 @@ private:
     void showChosenSkin();
     /// The preview and details of no skin.
     void clearChosenSkin();
+    /// Lists the folders again and shows the one holding path with it chosen.
+    void showPackage(const std::string& path);
 
     QListWidget* m_lstFolders = nullptr;
     QListWidget* m_lstFiles = nullptr;
@@ -67,6 +77,7 @@ private:
     QLineEdit* m_txtGender = nullptr;
     QPushButton* m_cmdSelect = nullptr;
     QPushButton* m_cmdCancel = nullptr;
+    QPushButton* m_cmdAddSkins = nullptr;
     QPushButton* m_cmdFocus = nullptr;
 
     std::string m_basePath;
