@@ -14,6 +14,7 @@
 #include "app/builder/npc_selector.hpp"
 #include "app/manage/manage_logic.hpp"
 #include "platform/error_trap.hpp"
+#include "platform/listed_file.hpp"
 #include "platform/winfs.hpp"
 
 namespace app::manage {
@@ -117,7 +118,8 @@ void frmManage::cmdInstall_Click()
         const std::string selected = selectedText(*m_lstSavedPackages);
         if (selected.empty())
             return;
-        installStored(npcCode(), selected, m_messages);
+        platform::useListedFile(storedPath(npcCode(), selected),
+                                [&] { installStored(npcCode(), selected, m_messages); }, m_messages);
         msShowNPCdata();
     });
 }
@@ -128,22 +130,31 @@ void frmManage::cmdDeleteSaved_Click()
         glngErrLocation = 1000;
         m_cmdFocus->setFocus();
         const std::string selected = selectedText(*m_lstSavedPackages);
-        if (!selected.empty() && deleteStored(npcCode(), selected, m_messages) == Outcome::Done)
+        if (selected.empty())
+            return;
+        Outcome outcome = Outcome::Declined;
+        if (!platform::useListedFile(storedPath(npcCode(), selected),
+                                     [&] { outcome = deleteStored(npcCode(), selected, m_messages); }, m_messages) ||
+            outcome == Outcome::Done)
             msShowNPCdata();
     });
 }
 
 void frmManage::cmdViewSaved_Click()
 {
-    viewSelectedStored(kModule, *this, *m_cmdFocus, *m_lstSavedPackages, *m_selector);
+    viewSelectedStored(kModule, *this, *m_cmdFocus, *m_lstSavedPackages, *m_selector, [this] { msShowNPCdata(); });
 }
 
 void frmManage::cmdPackageDetails_Click()
 {
     m_cmdFocus->setFocus();
     const std::string selected = selectedText(*m_lstSavedPackages);
-    if (!selected.empty())
-        showDetails(this, storedPath(npcCode(), selected));
+    if (selected.empty())
+        return;
+    const std::string path = storedPath(npcCode(), selected);
+    showDetails(this, path);  // names a package that is gone, as its viewer does
+    if (!platform::fileExists(path))
+        msShowNPCdata();
 }
 
 void frmManage::cmdViewCurrent_Click()
@@ -154,6 +165,8 @@ void frmManage::cmdViewCurrent_Click()
         const std::string installed = installedPath(npcCode());
         if (platform::fileExists(installed))
             showPreview(this, installed);
+        else
+            msShowNPCdata();  // removed meanwhile: the window shows so
     });
 }
 

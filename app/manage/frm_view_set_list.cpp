@@ -14,6 +14,7 @@
 #include "app/manage/set_list_rows.hpp"
 #include "app/shell/pictures.hpp"
 #include "platform/error_trap.hpp"
+#include "platform/winfs.hpp"
 
 namespace app::manage {
 
@@ -242,8 +243,12 @@ void frmViewSetList::cmdViewCurrent_Click()
         if (row < 0)
             return;
         const std::string entry = entryOf(row);
-        if (isPlainFileName(entry))
-            showPreview(this, storedPath(m_flxNPClist->item(row, 0)->data(kCodeRole).toInt(), entry));
+        if (!isPlainFileName(entry))
+            return;
+        const std::string path = storedPath(m_flxNPClist->item(row, 0)->data(kCodeRole).toInt(), entry);
+        showPreview(this, path);  // names a package that is gone, as its viewer does
+        if (!platform::fileExists(path))
+            optShow_Click(m_optShow[1]->isChecked() ? 1 : 0);  // marks it missing
     });
 }
 

@@ -7,6 +7,7 @@
 #include "app/diagnostics/viewer_logic.hpp"
 #include "app/manage/manage_logic.hpp"
 #include "platform/error_trap.hpp"
+#include "platform/winfs.hpp"
 
 #include <QApplication>
 #include <QEvent>
@@ -162,14 +163,18 @@ void activateSelectorWindow(const char* module, QDialog& window, bool& placed, b
 }
 
 void viewSelectedStored(const char* module, QDialog& window, QPushButton& focus, const QListWidget& list,
-                        const builder::NpcSelector& selector)
+                        const builder::NpcSelector& selector, const std::function<void()>& listAgain)
 {
     platform::guardedVoid(module, "cmdViewSaved_Click", [&] {
         glngErrLocation = 1000;
         focus.setFocus();
         const std::string selected = selectedText(list);
-        if (!selected.empty())
-            showPreview(&window, storedPath(selector.npcCode(), selected));
+        if (selected.empty())
+            return;
+        const std::string path = storedPath(selector.npcCode(), selected);
+        showPreview(&window, path);  // names a package that is gone, as its viewer does
+        if (!platform::fileExists(path))
+            listAgain();
     });
 }
 

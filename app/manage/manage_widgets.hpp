@@ -68,9 +68,10 @@ QVBoxLayout* storedColumn(QListWidget* list, std::initializer_list<QPushButton*>
 /// Form_Activate of a window over the selector: moved up on a small screen
 /// when first shown, then the selector's own activation.
 void activateSelectorWindow(const char* module, QDialog& window, bool& placed, builder::NpcSelector& selector);
-/// cmdViewSaved_Click: the preview of the stored package selected in list.
+/// cmdViewSaved_Click: the preview of the stored package selected in list;
+/// listAgain runs when that package is gone (the viewer names it).
 void viewSelectedStored(const char* module, QDialog& window, QPushButton& focus, const QListWidget& list,
-                        const builder::NpcSelector& selector);
+                        const builder::NpcSelector& selector, const std::function<void()>& listAgain);
 /// cmdExit_Click: closes the window as accepted.
 void acceptExit(const char* module, QDialog& window, QPushButton& focus);
 
