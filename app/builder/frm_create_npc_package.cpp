@@ -243,8 +243,10 @@ void frmCreateNPCpackage::cmdReload_Click()
     platform::guardedVoid(kModule, "cmdReload_Click", [&] {
         glngErrLocation = 1000;
         m_cmdFocus->setFocus();
-        if (!m_txtTexturePackage->text().isEmpty())
-            msOpenSkinFile(m_txtTexturePackage->text().toStdString());
+        // The path as given, not the box's text: a name that is no UTF-8
+        // would not survive the trip through the box.
+        if (!m_resolver.skinPath().empty())
+            msOpenSkinFile(m_resolver.skinPath());
     });
 }
 
