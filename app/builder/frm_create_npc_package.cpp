@@ -4,10 +4,12 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "app/builder/builder_fit.hpp"
 #include "app/builder/builder_pictures.hpp"
 #include "app/builder/builder_files.hpp"
 #include "app/builder/frm_find_mesh.hpp"
@@ -18,6 +20,7 @@
 #include "app/builder/npc_selector.hpp"
 #include "app/builder/package_save.hpp"
 #include "app/builder/window_support.hpp"
+#include "app/skin_index/skin_files.hpp"
 #include "core/catalogue/npc_paths.hpp"
 #include "core/catalogue/npc_table.hpp"
 #include "platform/error_trap.hpp"
@@ -140,8 +143,12 @@ frmCreateNPCpackage::frmCreateNPCpackage(platform::MessageService& messages, QWi
     grid->addWidget(m_txtBUMPfile, 6, 1);
     grid->setColumnStretch(1, 1);
 
+    m_lblFit = new QLabel(this);
+    m_lblFit->setObjectName(QStringLiteral("lblFit"));
+    m_lblFit->setAccessibleName(QStringLiteral("Skin fit"));
+    m_lblFit->setWordWrap(true);
     auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
+    buttons->addWidget(m_lblFit, 1);
     buttons->addWidget(m_cmdSave);
     buttons->addWidget(m_cmdCancel);
 
@@ -163,6 +170,9 @@ frmCreateNPCpackage::frmCreateNPCpackage(platform::MessageService& messages, QWi
     connect(m_cmdOpenMeshFile, &QPushButton::clicked, this, &frmCreateNPCpackage::cmdOpenMeshFile_Click);
 
     m_selector->setSelectionHook([this](std::int32_t npcCode) { showNpcDetails(npcCode); });
+    m_selector->setPaintHook([this](QPainter& painter, int edition, int firstVisibleCell) {
+        paintFitMarks(painter, edition, firstVisibleCell);
+    });
     m_selector->setBlinkHook([this](bool frameDrawn) {
         m_cmdInfo->setIcon(QIcon(QPixmap::fromImage(frameDrawn ? infoPicture() : noInfoPicture())));
     });
@@ -210,6 +220,7 @@ void frmCreateNPCpackage::showNpcDetails(std::int32_t npcCode)
     if (const char* age = ageText(gflngGetNPCage(npcCode)))
         m_txtAge->setText(QLatin1String(age));
     m_cmdInfo->setVisible(gfblnHasInfo(npcCode));
+    showFit();
 }
 
 void frmCreateNPCpackage::cmdOpenSkinFile_Click()
@@ -225,17 +236,71 @@ void frmCreateNPCpackage::cmdOpenSkinFile_Click()
             m_selectedFileName = picker.selectedFileName();
         }
         if (!m_selectedFileName.empty())
-            chooseSkin(m_selectedFileName);
+            takeSkin(m_selectedFileName);
     });
 }
 
 void frmCreateNPCpackage::chooseSkin(const std::string& path)
+{
+    takeSkin(path);
+    if (!m_skinTraits || fitProblemNow().empty())
+        return;
+    const int edition = m_selector->edition();
+    if (const auto slot = firstFittingSlot(*m_skinTraits, edition, NpcSelector::npcCount(edition)))
+        m_selector->chooseSlot(*slot);
+}
+
+void frmCreateNPCpackage::takeSkin(const std::string& path)
 {
     m_txtTexturePackage->setText(QString::fromStdString(path));
     repaint();
     m_resolver.setReloadVisible(false);
     m_cmdReload->setVisible(false);
     msOpenSkinFile(path);
+    // Read as the skin index reads a package: a damaged one has no traits.
+    const auto facts = app::skin_index::PackageReader().read(path);
+    if (facts.kind == app::skin_index::PackageKind::Skin)
+        m_skinTraits = facts.traits;
+    else
+        m_skinTraits.reset();
+    showFit();
+}
+
+std::string frmCreateNPCpackage::fitProblemNow() const
+{
+    return m_skinTraits && !m_resolver.skinPath().empty() ? fitProblem(*m_skinTraits, m_selector->npcCode())
+                                                          : std::string();
+}
+
+QString frmCreateNPCpackage::fitText() const { return m_lblFit->text(); }
+
+void frmCreateNPCpackage::showFit()
+{
+    if (!m_skinTraits || m_resolver.skinPath().empty()) {
+        m_lblFit->clear();
+    } else {
+        const int edition = m_selector->edition();
+        const bool fits = fitProblemNow().empty();
+        m_lblFit->setText(QString::fromStdString(fitLine(*m_skinTraits, m_selector->npcCode(),
+                                                         m_selector->nameBox()->text().toStdString(),
+                                                         NpcSelector::npcCount(edition),
+                                                         NpcSelector::editionCaption(edition))));
+        m_lblFit->setStyleSheet(fits ? QStringLiteral("color: #1a6b1a;") : QStringLiteral("color: #a01010;"));
+    }
+    m_selector->refreshStrip();
+}
+
+// A green bar along the foot of each cell whose NPC the chosen skin fits.
+void frmCreateNPCpackage::paintFitMarks(QPainter& painter, int edition, int firstVisibleCell) const
+{
+    if (!m_skinTraits || m_resolver.skinPath().empty())
+        return;
+    constexpr int kBarHeight = 8;
+    const int count = NpcSelector::npcCount(edition);
+    for (int cell = 0; cell < NpcSelector::kVisibleCells && firstVisibleCell + cell < count; ++cell)
+        if (fitProblem(*m_skinTraits, edition * 100 + firstVisibleCell + cell).empty())
+            painter.fillRect(cell * NpcSelector::kCellWidth + 4, NpcSelector::kCellHeight - kBarHeight - 2,
+                             NpcSelector::kCellWidth - 8, kBarHeight, QColor(0x20, 0xA0, 0x20));
 }
 
 void frmCreateNPCpackage::cmdReload_Click()
@@ -282,6 +347,15 @@ void frmCreateNPCpackage::cmd3DPreview_Click()
         m_cmdFocus->setFocus();
         if (!m_resolver.succeeded())
             return;
+        // The preview shows the skin on the chosen NPC's body: say so first
+        // when Save would then refuse that NPC.
+        if (const std::string problem = fitProblemNow(); !problem.empty()) {
+            const std::string question = "The skin does not fit the " + m_selector->nameBox()->text().toStdString() +
+                                         " (" + problem + "), so Save will refuse it for this NPC.\n\n" +
+                                         "Show the 3D preview anyway?";
+            if (m_messages.askYesNo("Skin Does Not Fit", question) != platform::Answer::Yes)
+                return;
+        }
         // The mesh the resolution stored and the chosen skin's texture; what
         // cannot be read is told by openMeshPreview, not the error report.
         const std::string meshFile = meshTempPath();

@@ -66,6 +66,7 @@ TEST_F(PackageKindTest, eachPackageIsToldByWhatItHolds)
         PackageKind kind;
     } cases[] = {
         {"skin", skinPackage({}), PackageKind::Skin},
+        {"caf\xE9", skinPackage({}), PackageKind::Skin},  // a Windows-1252 name, opened by its bytes
         {"replacement", replacementPackage({}), PackageKind::Replacement},
         // The preview window says what is wrong with a record that is not one.
         {"two records", twoRecords, PackageKind::Replacement},
