@@ -97,7 +97,7 @@ void frmManage::msShowNPCdata()
         glngErrLocation = 1000;
         // The NPC's data shows before a box about it, never the last NPC's.
         builder::HeldMessages held(m_messages);
-        const NpcManageData data = readNpcData(npcCode(), held);
+        const NpcManageData data = readNpcData(npcCode(), held, &m_toldCorrupt);
         fillList(*m_lstSavedPackages, data.storedPackages);
         m_txtSavedFilename->setText(localText(data.savedFilename));
         m_txtSkinPackage->setText(localText(data.skinPackage));

@@ -87,6 +87,23 @@ TEST_F(FrmManageTest, ACorruptInstalledPackageIsShownAsSuchAndCanBeRemoved)
     EXPECT_TRUE(trap.empty());
 }
 
+TEST_F(FrmManageTest, ACorruptPackageIsToldOncePerOpeningNamingTheFile)
+{
+    // The Female Maid's data is read before and on the first selection.
+    test_support::writeFile(installed(0), "truncated");
+    for (int opening = 0; opening < 2; ++opening) {
+        scripted.clear();
+        frmManage window(scripted);
+        window.show();
+        ASSERT_EQ(window.selector().npcCode(), 0);
+        pressCell(window.selector(), 1);
+        pressCell(window.selector(), 0);  // back to it: already told
+        ASSERT_EQ(scripted.messageTexts(), std::vector<std::string>{"Package file corrupt!!!"}) << opening;
+        EXPECT_EQ(scripted.records().front().details, "File: " + installed(0));
+    }
+    EXPECT_TRUE(trap.empty());
+}
+
 TEST_F(FrmManageTest, TheChosenNpcsContentsAreShownBeforeTheBoxAboutThem)
 {
     storePackage(200, "bartender.package");
