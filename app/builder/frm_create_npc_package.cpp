@@ -105,9 +105,12 @@ frmCreateNPCpackage::frmCreateNPCpackage(platform::MessageService& messages, QWi
     // Choosing a texture or a mesh file directly was never offered: shown, but disabled.
     m_cmdOpenMeshFile->setEnabled(false);
     m_cmdOpenTexture->setEnabled(false);
-    const std::pair<QPushButton*, const char*> ellipsisNames[] = {{m_cmdOpenSkinFile, "Choose the skin package"},
-                                                                    {m_cmdOpenMeshFile, "Choose a mesh package"},
-                                                                    {m_cmdOpenTexture, "Choose a texture"}};
+    // The two inert ones keep their place but promise nothing: they say
+    // where their box's content comes from instead.
+    const std::pair<QPushButton*, const char*> ellipsisNames[] = {
+        {m_cmdOpenSkinFile, "Choose the skin package"},
+        {m_cmdOpenMeshFile, "Mesh package: found from the chosen skin"},
+        {m_cmdOpenTexture, "Texture: found from the chosen skin"}};
     for (const auto& [ellipsis, name] : ellipsisNames) {
         ellipsis->setAccessibleName(QLatin1String(name));
         ellipsis->setToolTip(QLatin1String(name));

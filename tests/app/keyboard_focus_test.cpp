@@ -4,6 +4,8 @@
 // stop whose rows Space and Enter mark, and the set editor's Tab order
 // follows its layout.
 #include <QDialog>
+#include <QListWidget>
+#include <QVBoxLayout>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
@@ -88,6 +90,33 @@ TEST_F(KeyboardFocus, MainWindowStartsOnItsFirstButtonAndAKeyPressedButtonKeepsT
     EXPECT_EQ(opened, 3);
 }
 
+TEST_F(KeyboardFocus, FirstDownInANewlyFocusedListSelectsItsFirstRow)
+{
+    QDialog window;
+    auto* before = new QPushButton(QStringLiteral("Before"), &window);
+    auto* list = new QListWidget(&window);
+    list->addItems({QStringLiteral("one"), QStringLiteral("two"), QStringLiteral("three")});
+    auto* grid = new QTableWidget(3, 2, &window);
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    auto* layout = new QVBoxLayout(&window);
+    for (QWidget* w : {static_cast<QWidget*>(before), static_cast<QWidget*>(list), static_cast<QWidget*>(grid)})
+        layout->addWidget(w);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    for (QAbstractItemView* view : {static_cast<QAbstractItemView*>(list), static_cast<QAbstractItemView*>(grid)}) {
+        view->setFocus(Qt::TabFocusReason);  // its first row becomes current, not selected
+        ASSERT_EQ(QApplication::focusWidget(), view);
+        QTest::keyClick(view, Qt::Key_Down);
+        EXPECT_EQ(view->currentIndex().row(), 0);
+        EXPECT_TRUE(view->selectionModel()->isRowSelected(0, {}));
+        QTest::keyClick(view, Qt::Key_Down);
+        EXPECT_EQ(view->currentIndex().row(), 1);
+        EXPECT_TRUE(view->selectionModel()->isRowSelected(1, {}));
+        EXPECT_FALSE(view->selectionModel()->isRowSelected(0, {}));
+    }
+}
+
 TEST_F(KeyboardFocus, SetListGridIsOneTabStopAndSpaceOrEnterMarksTheCurrentRow)
 {
     app::manage::NpcSetTable set;
@@ -98,6 +127,8 @@ TEST_F(KeyboardFocus, SetListGridIsOneTabStopAndSpaceOrEnterMarksTheCurrentRow)
     ASSERT_NO_FATAL_FAILURE(tests::activate(view));
     QTableWidget& grid = view.grid();
     grid.setFocus();
+    QTest::keyClick(&grid, Qt::Key_Down);
+    EXPECT_EQ(grid.currentRow(), 0) << "the first Down selects the first row";
     QTest::keyClick(&grid, Qt::Key_Down);
     EXPECT_EQ(grid.currentRow(), 1);
     QTest::keyClick(&grid, Qt::Key_Space);
