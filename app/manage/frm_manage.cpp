@@ -79,7 +79,8 @@ frmManage::frmManage(platform::MessageService& messages, QWidget* parent) : Tool
     connect(m_cmdDeleteCurrent, &QPushButton::clicked, this, &frmManage::cmdDeleteCurrent_Click);
     connect(m_cmdExit, &QPushButton::clicked, this, &frmManage::cmdExit_Click);
     m_selector->setSelectionHook([this](std::int32_t) { msShowNPCdata(); });
-    enableWhileSelected(*m_lstSavedPackages, {m_cmdInstall, m_cmdDeleteSaved, m_cmdViewSaved, m_cmdPackageDetails});
+    enableWhileListed(*m_lstSavedPackages, {m_cmdInstall, m_cmdDeleteSaved, m_cmdViewSaved, m_cmdPackageDetails},
+                      QStringLiteral("this NPC has no stored packages"), m_messages);
 
     platform::guardedVoid(kModule, "Form_Load", [&] {
         glngErrLocation = 1000;
