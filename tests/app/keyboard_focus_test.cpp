@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/manage/focus_frame_delegate.hpp"
 #include "app/manage/frm_create_set.hpp"
 #include "app/manage/frm_view_set_list.hpp"
 #include "app/manage/npc_set.hpp"
@@ -137,10 +138,20 @@ TEST_F(KeyboardFocus, SetListGridIsOneTabStopAndSpaceOrEnterMarksTheCurrentRow)
     QTest::keyClick(&grid, Qt::Key_Return);
     EXPECT_EQ(view.markedRow(), 2) << "Enter marks too";
 
+    // The current row of the focused grid has a frame that stands out; it
+    // goes when the grid loses the focus.
+    const auto framed = [&grid] {
+        const QRect cell = grid.visualRect(grid.model()->index(grid.currentRow(), 1));
+        const QImage shown = grid.viewport()->grab().toImage();
+        return shown.pixelColor(cell.center().x(), cell.top() + 1) == app::manage::FocusFrameDelegate::frameColour();
+    };
+    EXPECT_TRUE(framed());
+
     EXPECT_EQ(tabCycle(), (QStringList{"flxNPClist", "optShow0", "cmdSelect", "cmdViewCurrent", "cmdExit"}));
     grid.setFocus();
     tab(true);
     EXPECT_EQ(focusName(), "cmdExit") << "Shift+Tab leaves the grid backwards";
+    EXPECT_FALSE(framed());
 }
 
 TEST_F(KeyboardFocus, SetEditorTabOrderFollowsTheLayout)
