@@ -260,13 +260,17 @@ void frmCreateNPCpackage::takeSkin(const std::string& path)
     m_resolver.setReloadVisible(false);
     m_cmdReload->setVisible(false);
     msOpenSkinFile(path);
+}
+
+void frmCreateNPCpackage::readSkinTraits()
+{
     // Read as the skin index reads a package: a damaged one has no traits.
-    const auto facts = app::skin_index::PackageReader().read(path);
+    m_skinTraits.reset();
+    if (m_resolver.skinPath().empty())
+        return;
+    const auto facts = app::skin_index::PackageReader().read(m_resolver.skinPath());
     if (facts.kind == app::skin_index::PackageKind::Skin)
         m_skinTraits = facts.traits;
-    else
-        m_skinTraits.reset();
-    showFit();
 }
 
 std::string frmCreateNPCpackage::fitProblemNow() const
@@ -323,6 +327,7 @@ void frmCreateNPCpackage::msOpenSkinFile(const std::string& path)
     {
         Hourglass hourglass;
         m_resolver.msOpenSkinFile(path);
+        readSkinTraits();  // again on Reload: the file may have changed
     }
     showResolution();
 }
@@ -341,6 +346,7 @@ void frmCreateNPCpackage::showResolution()
     // Save can act only on a skin whose mesh and material were found.
     m_cmdSave->setEnabled(m_resolver.succeeded());
     m_cmdSave->setToolTip(m_resolver.succeeded() ? QString() : QString::fromLatin1(kNothingToSaveText));
+    showFit();  // a save clears the skin, and its fit with it
 }
 
 void frmCreateNPCpackage::cmd3DPreview_Click()

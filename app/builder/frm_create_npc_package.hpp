@@ -59,6 +59,8 @@ private:
     void msOpenSkinFile(const std::string& path);
     /// Takes and resolves path, reads the skin's fit and shows it.
     void takeSkin(const std::string& path);
+    /// The chosen skin's fit properties, when it can be read as a skin.
+    void readSkinTraits();
     /// The fit line and the strip's marks for the skin and NPC chosen now.
     void showFit();
     void paintFitMarks(QPainter& painter, int edition, int firstVisibleCell) const;

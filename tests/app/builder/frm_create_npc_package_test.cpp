@@ -143,6 +143,7 @@ TEST_F(BuilderWindowTest, chosenSkinIsResolvedSavedAndInstalled)
     EXPECT_EQ(box("txtMeshType"), "Maxis Mesh - Sims 2");
     EXPECT_EQ(box("txtMeshName"), "afBodyMaid");
     EXPECT_EQ(box("txtTextureFile"), "maid_skin_txtr");
+    EXPECT_EQ(window->fitText(), "The skin fits the Female Maid.");
     EXPECT_TRUE(scripted.records().empty());
     tests::screenshot(*window, QStringLiteral("builder_resolved"));
 
@@ -158,6 +159,7 @@ TEST_F(BuilderWindowTest, chosenSkinIsResolvedSavedAndInstalled)
     for (const char* name : {"txtTexturePackage", "txtMeshPackage", "txtMeshName", "txtMeshType", "txtTextureFile",
                              "txtBUMPfile"})
         EXPECT_EQ(box(name), "") << name;
+    EXPECT_EQ(window->fitText(), "") << "the saved skin is no longer chosen";
     // Nothing is resolved any more: Save cannot act, and says why.
     EXPECT_FALSE(button("cmdSave")->isEnabled());
     EXPECT_EQ(button("cmdSave")->toolTip(), "Choose a skin whose mesh and material were found first.");
