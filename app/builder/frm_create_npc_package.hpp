@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <QDialog>
 
@@ -29,10 +30,15 @@ public:
     NpcSelector& selector() const { return *m_selector; }
 
     /// Takes path as the chosen skin, as if the skin picker had returned it,
-    /// and resolves it. When the skin does not fit the chosen NPC, the first
-    /// NPC of the strip it fits is chosen instead; the NPC may still be
-    /// picked after.
-    void chooseSkin(const std::string& path);
+    /// and resolves it; the NPC may still be picked after. A skin outside the
+    /// game's Downloads is first copied into Downloads/downloadsFolder ("":
+    /// the default) when the player agrees, and the copy chosen. When the
+    /// skin does not fit the chosen NPC, the first NPC of the strip it fits
+    /// is chosen instead.
+    void chooseSkin(const std::string& path, const std::string& downloadsFolder = "");
+    /// Files dropped or opened with the builder: one skin package is chosen
+    /// as it is; anything else is added to Downloads first.
+    void takeFiles(const std::vector<std::string>& files);
 
     /// The line that says whether the chosen skin fits the chosen NPC.
     QString fitText() const;
@@ -40,6 +46,11 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     bool event(QEvent* event) override;
+    /// A skin package dropped on the window is chosen (copied into Downloads
+    /// first when it lies elsewhere); several files or an archive go through
+    /// the add step, and its first skin is chosen.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private slots:
     void cmdOpenSkinFile_Click();
