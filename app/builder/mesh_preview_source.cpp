@@ -3,6 +3,7 @@
 #include "app/builder/builder_files.hpp"
 #include "core/resources/geometry_data.hpp"
 #include "core/resources/texture.hpp"
+#include "platform/refpack_commands.hpp"
 
 namespace app::builder {
 
@@ -36,8 +37,12 @@ core::resources::RgbaImage skinTexture(const PackageFile& skin)
     std::vector<PackageResource> textures;
     gflngGetPackageFilesOfType(skin, textures, {types().texture});
     core::resources::RgbaImage image;
-    core::resources::decodeTexturePreview(
-        textures.size(), [&textures](std::size_t k) { return storedBody(textures[k]); }, image);
+    try {
+        core::resources::decodeTexturePreview(
+            textures.size(), [&textures](std::size_t k) { return storedBody(textures[k]); }, image);
+    } catch (const platform::refpack::DamagedStream&) {
+        image = {};  // a damaged texture is not drawn: the mesh shows without it
+    }
     return image;
 }
 
