@@ -233,8 +233,11 @@ void frmCreateSet::cmdLoad_Click()
             return;
         // An overlay: cells the file does not name keep their entries. A bad
         // line stops the load there, with the lines before it taken.
+        const bool unsaved = m_set != m_savedSet;
         if (!readSetFile(chosen, m_set, m_messages))
             return;
+        if (!unsaved)
+            m_savedSet = m_set;  // nothing of the player's own is mixed in
         msShowNPCdata();
         msShowNPCImages();
         m_messages.message("Operation Successful", "NPC set " + gfstrFileFromPath(chosen) + " loaded.",
@@ -251,6 +254,7 @@ void frmCreateSet::cmdSave_Click()
         if (chosen.empty())
             return;
         writeSetFile(withSetExtension(chosen), m_set);
+        m_savedSet = m_set;
         m_messages.message("Operation Successful", "NPC Set Saved.", platform::MessageIcon::Information);
     });
 }
@@ -281,5 +285,12 @@ void frmCreateSet::cmdViewList_Click()
 }
 
 void frmCreateSet::cmdExit_Click() { acceptExit(kModule, *this, *m_cmdFocus); }
+
+void frmCreateSet::reject()
+{
+    if (m_set != m_savedSet && m_messages.askYesNo(kConfirmTitle, kDiscardQuestion) != platform::Answer::Yes)
+        return;
+    ToolDialog::reject();
+}
 
 } // namespace app::manage

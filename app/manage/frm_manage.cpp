@@ -80,7 +80,8 @@ frmManage::frmManage(platform::MessageService& messages, QWidget* parent) : Tool
     connect(m_cmdDeleteCurrent, &QPushButton::clicked, this, &frmManage::cmdDeleteCurrent_Click);
     connect(m_cmdExit, &QPushButton::clicked, this, &frmManage::cmdExit_Click);
     m_selector->setSelectionHook([this](std::int32_t) { msShowNPCdata(); });
-    enableWhileSelected(*m_lstSavedPackages, {m_cmdInstall, m_cmdDeleteSaved, m_cmdViewSaved, m_cmdPackageDetails});
+    enableWhileListed(*m_lstSavedPackages, {m_cmdInstall, m_cmdDeleteSaved, m_cmdViewSaved, m_cmdPackageDetails},
+                      QStringLiteral("this NPC has no stored packages"), m_messages);
 
     platform::guardedVoid(kModule, "Form_Load", [&] {
         glngErrLocation = 1000;
@@ -98,7 +99,7 @@ void frmManage::msShowNPCdata()
         glngErrLocation = 1000;
         // The NPC's data shows before a box about it, never the last NPC's.
         builder::HeldMessages held(m_messages);
-        const NpcManageData data = readNpcData(npcCode(), held);
+        const NpcManageData data = readNpcData(npcCode(), held, &m_toldCorrupt);
         fillList(*m_lstSavedPackages, data.storedPackages);
         m_txtSavedFilename->setText(localText(data.savedFilename));
         m_txtSkinPackage->setText(localText(data.skinPackage));

@@ -8,6 +8,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "app/manage/focus_frame_delegate.hpp"
 #include "app/manage/manage_logic.hpp"
 #include "app/manage/manage_widgets.hpp"
 #include "app/manage/mod_flex_support.hpp"
@@ -68,6 +69,7 @@ frmViewSetList::frmViewSetList(QWidget* parent) : QDialog(parent)
     m_flxNPClist->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_flxNPClist->installEventFilter(this);
     m_flxNPClist->setIconSize(QSize(15, 15));
+    m_flxNPClist->setItemDelegate(new FocusFrameDelegate(m_flxNPClist));
     m_optShow[0] = new QRadioButton(QStringLiteral("Show All NPCs In List"), this);
     m_optShow[1] = new QRadioButton(QStringLiteral("Show Only NPCs With Replacement Packages Assigned"), this);
     for (int i = 0; i < 2; ++i) {

@@ -126,6 +126,38 @@ void enableWhileSelected(QListWidget& list, std::initializer_list<QPushButton*> 
     update();
 }
 
+void enableWhileListed(QListWidget& list, std::initializer_list<QPushButton*> buttons, const QString& emptyReason,
+                       platform::MessageService& messages)
+{
+    const std::vector<std::pair<QPushButton*, QString>> acting = [&] {
+        std::vector<std::pair<QPushButton*, QString>> tips;
+        for (QPushButton* button : buttons)
+            tips.emplace_back(button, button->toolTip());
+        return tips;
+    }();
+    QObject* const listObject = &list;
+    const auto update = [listObject, acting, emptyReason] {
+        const auto* current = qobject_cast<const QListWidget*>(listObject);
+        if (!current)
+            return;  // the window is taking the list down
+        const bool listed = current->count() > 0;
+        for (const auto& [button, tip] : acting) {
+            button->setEnabled(listed);
+            button->setToolTip(listed ? tip : tip + QStringLiteral(" (") + emptyReason + QStringLiteral(")"));
+        }
+    };
+    QObject::connect(list.model(), &QAbstractItemModel::modelReset, &list, update);
+    QObject::connect(list.model(), &QAbstractItemModel::rowsInserted, &list, update);
+    QObject::connect(list.model(), &QAbstractItemModel::rowsRemoved, &list, update);
+    // Runs after the button's own handler, which does nothing without a choice.
+    for (const auto& entry : acting)
+        QObject::connect(entry.first, &QPushButton::clicked, &list, [&list, &messages] {
+            if (selectedText(list).empty())
+                messages.message(kNothingChosenTitle, kNothingChosenText, platform::MessageIcon::Information);
+        });
+    update();
+}
+
 QHBoxLayout* selectedNpcRow(builder::NpcSelector& selector, QWidget* parent)
 {
     auto* row = new QHBoxLayout;
