@@ -34,8 +34,9 @@ PickerBodyView::PickerBodyView(QWidget* parent) : QWidget(parent)
     qRegisterMetaType<std::shared_ptr<const SkinOnBody>>();
     qRegisterMetaType<std::shared_ptr<SkinMeshResolver>>();
     setObjectName(QStringLiteral("picBodyView"));
-    setFixedSize(kWidth, kHeight);
+    setFixedHeight(kHeight);
     m_lblStatus = new QLabel(this);
+    m_lblStatus->setMinimumSize(1, 1);
     m_lblStatus->setObjectName(QStringLiteral("lblBodyStatus"));
     m_lblStatus->setAlignment(Qt::AlignCenter);
     m_lblStatus->setWordWrap(true);
@@ -89,7 +90,9 @@ void PickerBodyView::bodyRead(int generation, std::shared_ptr<const SkinOnBody> 
         showStatus(QStringLiteral("Mesh not found"), QString::fromStdString(skin->mesh.stop.text));
     } else {
         auto* view = new MeshView(*skin->mesh.mesh, skin->texture, this);
-        view->setFixedSize(kWidth, kHeight);  // the picker's room beside the texture preview
+        // The picker's room beside the texture preview, whatever it is.
+        view->setMinimumSize(1, 1);
+        view->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
         view->setFocusPolicy(Qt::ClickFocus);  // Tab goes from the lists to the buttons
         m_stack->addWidget(view);
         m_stack->setCurrentWidget(view);

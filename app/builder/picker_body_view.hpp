@@ -45,6 +45,10 @@ public:
 
     explicit PickerBodyView(QWidget* parent);
     ~PickerBodyView() override;
+    /// kWidth x kHeight where there is room; on a narrow screen the view
+    /// gives up its width first, so the picker still fits 800 x 600.
+    QSize sizeHint() const override { return {kWidth, kHeight}; }
+    QSize minimumSizeHint() const override { return {0, kHeight}; }
 
     /// Where meshes are looked for (the picker's search panel shares its own).
     void setMeshes(std::shared_ptr<SkinMeshResolver> meshes) { m_meshes = std::move(meshes); }

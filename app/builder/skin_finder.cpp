@@ -116,6 +116,13 @@ QString countText(int shown, int hidden)
 }
 } // namespace
 
+void forgetFinderChoices()
+{
+    const auto settings = rememberedChoices();
+    for (const QString& key : {kFindKey, kFitsKey, kGridKey})
+        settings->remove(key);
+}
+
 SkinFinder::SkinFinder(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("SkinFinder"));

@@ -98,4 +98,8 @@ private:
     QHash<QString, QListWidgetItem*> m_items;  // the found list's rows by path
 };
 
+/// Forgets what the finder remembers between openings (find text, fit box,
+/// grid), so the next opening starts plain.
+void forgetFinderChoices();
+
 } // namespace app::builder

@@ -234,9 +234,9 @@ TEST_F(SkinFinderTest, EveryWayOfChoosingASkinShowsThatSkinsPreviewAndDetails)
     EXPECT_EQ(found->currentItem()->text().left(8), QStringLiteral("Overalls"));
     EXPECT_EQ(shown(), "picture, Child, Female");
 
-    // A click in the grid.
+    // A click in the grid (sorted by name: the cop first).
     child<QCheckBox>("chkThumbnails")->setChecked(true);
-    clickRow(*found, 1);
+    clickRow(*found, 0);
     EXPECT_EQ(shown(), "picture, Adult, Male") << "a click in the grid";
     EXPECT_TRUE(traps.empty()) << traps.front();
 }
@@ -263,6 +263,7 @@ TEST_F(SkinFinderTest, ASkinGoneOrChangedAfterListingIsNamedAndTheListsAreMadeAg
         const std::string path = dataPath + "/Downloads/Police/CopMale.package";
         skin("Downloads/Police/CopMale.package", "Blue cop", {number("outfit", 8), number("age", 8), number("gender", 2)});
         messages.shown.clear();
+        app::builder::forgetFinderChoices();  // each case starts from a plain picker
         ASSERT_NO_FATAL_FAILURE(open(std::nullopt));
         QListWidget* list = child<QListWidget>(c.fromSearch ? "lstFound" : "lstFiles");
         if (c.fromSearch) {
