@@ -21,7 +21,7 @@ namespace {
 // Marks the file as this program's index ("Glwk"); the layout number goes
 // up whenever the tables change, and an index of another layout is rebuilt.
 constexpr const char* kApplicationId = "1198290795";
-constexpr const char* kLayoutVersion = "4";
+constexpr const char* kLayoutVersion = "5";
 // Another program writing the index holds its lock for one short
 // transaction, well within this. One that holds it longer (a database
 // browser left open on it) is not waited for: the run keeps its index in
