@@ -1,5 +1,7 @@
 #include "app/builder/frm_skin_picker.hpp"
 
+#include <algorithm>
+
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QGridLayout>
@@ -16,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include "app/builder/held_messages.hpp"
+#include "app/builder/picker_body_view.hpp"
 #include "app/builder/preview_drawing.hpp"
 #include "app/builder/skin_finder.hpp"
 #include "app/builder/skin_picker_logic.hpp"
@@ -23,6 +26,7 @@
 #include "app/intake/frm_add_skins.hpp"
 #include "platform/error_trap.hpp"
 #include "platform/game_folders.hpp"
+#include "platform/listed_file.hpp"
 #include "platform/message_service.hpp"
 #include "platform/multiple_file_dialogs.hpp"
 #include "platform/winfs.hpp"
@@ -61,6 +65,8 @@ frmSkinPicker::frmSkinPicker(QWidget* parent) : QDialog(parent)
     m_picPreview = new CanvasBox(kPreviewSize, kPreviewSize, Qt::black, this);
     m_picPreview->setObjectName(QStringLiteral("picPreview"));
     m_picPreview->setAccessibleName(QStringLiteral("Preview"));
+    m_bodyView = new PickerBodyView(this);
+    m_bodyView->setAccessibleName(QStringLiteral("3D view of the skin"));
 
     auto* details = new QGroupBox(QStringLiteral("Selected File Details"), this);
     details->setObjectName(QStringLiteral("fraDetails"));
@@ -105,6 +111,7 @@ frmSkinPicker::frmSkinPicker(QWidget* parent) : QDialog(parent)
     left->addWidget(m_finder);
     left->addWidget(m_lblFiles);
     left->addWidget(m_lstFiles, 2);
+    left->addWidget(m_finder->countLabel());
     left->addWidget(m_finder->foundList(), 2);
     left->addWidget(details);
     auto* buttons = new QHBoxLayout;
@@ -116,7 +123,8 @@ frmSkinPicker::frmSkinPicker(QWidget* parent) : QDialog(parent)
     auto* layout = new QHBoxLayout(this);
     layout->addLayout(left, 1);
     layout->addWidget(m_picPreview, 0, Qt::AlignTop);
-    resize(900, 560);
+    layout->addWidget(m_bodyView, 0, Qt::AlignTop);
+    resize(1240, 700);  // fits a 1280 x 800 screen with its frame
 
     connect(m_lstFolders, &QListWidget::itemSelectionChanged, this, &frmSkinPicker::lstFolders_Click);
     connect(m_lstFiles, &QListWidget::itemSelectionChanged, this, &frmSkinPicker::lstFiles_Click);
@@ -133,6 +141,7 @@ frmSkinPicker::frmSkinPicker(QWidget* parent) : QDialog(parent)
                                 ? QStringLiteral("Skins Found In All Folders:")
                                 : QStringLiteral("Files In The Selected Folder:"));
         m_lblFiles->setBuddy(m_finder->showingFound() ? m_finder->foundList() : m_lstFiles);
+        showChosenSkin();
     });
     connect(m_finder, &SkinFinder::skinChosen, this, &frmSkinPicker::lstFiles_Click);
     connect(m_finder, &SkinFinder::skinActivated, this, &frmSkinPicker::cmdSelect_Click);
@@ -185,6 +194,7 @@ void frmSkinPicker::Form_Activate()
         m_basePath = gstrDataPath;
         m_folderList = msGetDataFolders(m_basePath);
         m_finder->start(m_basePath);
+        m_bodyView->setMeshes(m_finder->meshes());
         msFillFolderList();
         // "\Downloads" is chosen and listed at once, so that the row the
         // list shows as current is the folder whose files are listed.
@@ -221,6 +231,7 @@ void frmSkinPicker::lstFolders_Click()
             return;
         m_picPreview->canvas().fill(Qt::black);
         m_picPreview->update();
+        m_shownPath.clear();
         Hourglass hourglass;
         repaint();
         m_listedFolder = m_folderList[static_cast<std::size_t>(row)];
@@ -249,10 +260,16 @@ void frmSkinPicker::lstFiles_Click()
     platform::guardedVoid(kModule, "lstFiles_Click", [&] {
         glngErrLocation = 1000;
         const std::string path = selectedPackagePath();
+        m_bodyView->showSkin(path);
         if (path.empty())
             return;
         Hourglass hourglass;
-        const SkinPreview preview = previewSkinPackage(path);
+        SkinPreview preview;
+        if (!platform::useListedFile(path, [&] { preview = previewSkinPackage(path); })) {
+            msListAgain();
+            return;
+        }
+        m_shownPath = path;
         glngErrLocation = 6000;
         drawSkinPreview(*m_picPreview, m_picLoad, preview.bitmapPath);
         glngErrLocation = 7000;
@@ -260,6 +277,46 @@ void frmSkinPicker::lstFiles_Click()
         applyDetail(m_txtAge, preview.details.txtAge);
         applyDetail(m_txtGender, preview.details.txtGender);
     });
+}
+
+void frmSkinPicker::msListAgain()
+{
+    // The folders, the chosen folder's files and the index as they are now;
+    // the folder chosen before stays chosen while it is there.
+    const std::string folder = m_listedFolder;
+    m_folderList = msGetDataFolders(m_basePath);
+    m_finder->start(m_basePath);
+    {
+        const QSignalBlocker quiet(m_lstFolders);
+        msFillFolderList();
+        const auto kept = std::find(m_folderList.begin(), m_folderList.end(), folder);
+        m_lstFolders->setCurrentRow(kept == m_folderList.end() ? 0
+                                                               : static_cast<int>(kept - m_folderList.begin()));
+    }
+    lstFolders_Click();
+    clearChosenSkin();
+}
+
+void frmSkinPicker::showChosenSkin()
+{
+    // A search that changed the list: the preview follows the skin now
+    // chosen (read again only when it is another one), or shows none.
+    const std::string path = selectedPackagePath();
+    if (path.empty()) {
+        if (!m_shownPath.empty())
+            clearChosenSkin();
+    } else if (path != m_shownPath) {
+        lstFiles_Click();
+    }
+}
+
+void frmSkinPicker::clearChosenSkin()
+{
+    m_shownPath.clear();
+    m_picPreview->canvas().fill(Qt::black);
+    m_picPreview->update();
+    for (QLineEdit* box : {m_txtBodyStyle, m_txtAge, m_txtGender})
+        box->clear();
 }
 
 void frmSkinPicker::cmdSelect_Click()
@@ -270,7 +327,12 @@ void frmSkinPicker::cmdSelect_Click()
         const std::string path = selectedPackagePath();
         if (path.empty())
             return;
-        if (!checkSkinSelection(path))
+        bool accepted = false;
+        if (!platform::useListedFile(path, [&] { accepted = checkSkinSelection(path); })) {
+            msListAgain();
+            return;
+        }
+        if (!accepted)
             return;
         m_selectedFileName = path;
         accept();
@@ -312,6 +374,7 @@ void frmSkinPicker::addFiles(const std::vector<std::string>& files)
             app::intake::addFilesToDownloads(this, platform::messages(), files, folder);
         if (result.added) {
             m_finder->start(m_basePath);
+            m_bodyView->setMeshes(m_finder->meshes());  // a mesh may have come with the skins
             showPackage(result.firstSkin);
         }
     });

@@ -19,6 +19,7 @@ class QPushButton;
 namespace app::builder {
 
 class CanvasBox;
+class PickerBodyView;
 class SkinFinder;
 
 class frmSkinPicker : public QDialog {
@@ -30,6 +31,8 @@ public:
     const std::string& selectedFileName() const { return m_selectedFileName; }
     /// What picPreview shows (the persistent drawing).
     const QImage& previewImage() const;
+    /// The 3D view of the current row's skin.
+    PickerBodyView* bodyView() const { return m_bodyView; }
     /// The builder's NPC: the search panel fits the skins to it.
     void setFitNpc(std::int32_t npcCode);
 
@@ -57,6 +60,12 @@ private:
     void msShowFileList();
     /// Full path of the selected file row, or empty text for an empty row.
     std::string selectedPackagePath() const;
+    /// After a listed file vanished or changed: every list as it is now.
+    void msListAgain();
+    /// The preview and details of the row chosen in the list shown now.
+    void showChosenSkin();
+    /// The preview and details of no skin.
+    void clearChosenSkin();
     /// Lists the folders again and shows the one holding path with it chosen.
     void showPackage(const std::string& path);
 
@@ -65,6 +74,7 @@ private:
     QLabel* m_lblFiles = nullptr;
     SkinFinder* m_finder = nullptr;
     CanvasBox* m_picPreview = nullptr;
+    PickerBodyView* m_bodyView = nullptr;
     QImage m_picLoad;
     QLineEdit* m_txtBodyStyle = nullptr;
     QLineEdit* m_txtAge = nullptr;
@@ -79,6 +89,7 @@ private:
     std::string m_listedFolder;  // the folder entry whose packages lstFiles shows
     std::vector<std::string> m_fileList;
     std::string m_selectedFileName;
+    std::string m_shownPath;  // the skin whose preview and details are shown
     bool m_loaded = false;
 };
 
