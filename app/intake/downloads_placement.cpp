@@ -102,10 +102,15 @@ bool looksAbsolute(const std::string& path)
 /// at once as the pieces arrive, so the stream is read once and never held.
 class SameBytesMatcher {
 public:
-    explicit SameBytesMatcher(const std::vector<std::string>& candidates)
+    /// inBatch: the temporaries of copies made but perhaps not yet renamed
+    /// into place, by target.
+    SameBytesMatcher(const std::vector<std::string>& candidates, const std::map<std::string, std::string>& inBatch)
     {
         for (const std::string& path : candidates) {
-            const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+            const auto pending = inBatch.find(path);
+            int fd = pending == inBatch.end() ? -1 : ::open(pending->second.c_str(), O_RDONLY | O_CLOEXEC);
+            if (fd < 0)  // never in a batch, or renamed into place by now
+                fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
             if (fd >= 0)
                 m_open.push_back({path, fd});
         }
@@ -377,7 +382,7 @@ Placement DownloadsPlacement::plan(const std::string& relativeName, const ByteSo
         }
         planned = m_plannedFolders.emplace(folder, native).first;
     }
-    SameBytesMatcher matcher(sameNamed(name));
+    SameBytesMatcher matcher(sameNamed(name), m_inBatch);
     for (std::string_view piece = source(); !piece.empty(); piece = source())
         matcher.feed(piece);
     if (const auto existing = matcher.match())
@@ -496,7 +501,7 @@ Placement DownloadsPlacement::copyIn(const std::string& relativeName, const Byte
     // batch's rename never replaces what appears there later.
     if (ready.entries.count(platform::asciiLower(finalName)) || (!batch && platform::entryExists(target)))
         throw PlacementRefused("\"" + target + "\" is in the way.");
-    SameBytesMatcher matcher(sameNamed(name));
+    SameBytesMatcher matcher(sameNamed(name), m_inBatch);
     std::unique_ptr<platform::PendingFile> own;
     platform::PendingFile& pending = batch ? batch->add(target) : *(own = std::make_unique<platform::PendingFile>(target));
     std::uint64_t written = 0;
@@ -527,6 +532,8 @@ Placement DownloadsPlacement::copyIn(const std::string& relativeName, const Byte
         throw;
     }
     made.keep();
+    if (batch)
+        m_inBatch[target] = pending.path();
     ready.entries.insert(platform::asciiLower(finalName));
     m_names[platform::asciiLower(finalName)].push_back(target);
     return {false, target};

@@ -160,6 +160,9 @@ private:
     std::map<std::string, ReadyFolder> m_ready;
     /// By folder relative to Downloads: its native path as plan found it.
     std::map<std::string, std::string> m_plannedFolders;
+    /// Copies left in a batch, by target: their temporaries, which hold the
+    /// bytes until the batch renames them.
+    std::map<std::string, std::string> m_inBatch;
 };
 
 } // namespace app::intake

@@ -70,9 +70,18 @@ public:
         if (!m_committing.valid())
             return;
         const auto outcome = m_committing.get();
+        std::map<std::string, std::string> failed;  // target -> why
         for (std::size_t i = 0; i < outcome.size() && i < m_committingItems.size(); ++i)
-            if (outcome[i])
-                refuse(m_result.items[m_committingItems[i]], "could not be copied: " + *outcome[i]);
+            if (outcome[i]) {
+                IntakeItem& item = m_result.items[m_committingItems[i]];
+                failed[item.path] = *outcome[i];
+                refuse(item, "could not be copied: " + *outcome[i]);
+            }
+        // Members found equal to a copy that then could not take its name.
+        if (!failed.empty())
+            for (IntakeItem& item : m_result.items)
+                if (item.state == IntakeState::AlreadyInDownloads && failed.count(item.path))
+                    refuse(item, "could not be copied: " + failed.at(item.path));
         m_committingItems.clear();
     }
     /// Every copy made so far in place (or refused).

@@ -1,5 +1,6 @@
 // Planning and copying in one pass (an answer given in advance) ends as
 // planning and then copying does: the same items, the same files.
+#include <algorithm>
 #include <filesystem>
 #include <map>
 
@@ -85,6 +86,10 @@ TEST(IntakeAtOnce, EndsAsPlanningThenCopyingDoes)
         EXPECT_EQ(onePass.done, twoPasses.done);
         EXPECT_EQ(onePass.files, twoPasses.files);
         EXPECT_EQ(onePass.files.at("pack/a/kept (2).package"), other);
+        EXPECT_EQ(onePass.files.count("pack/b/kept (3).package"), 0u) << "the same bytes copied twice";
+        EXPECT_NE(std::find(onePass.done.begin(), onePass.done.end(),
+                            "b/kept.package | Already in Downloads |  | /pack/a/kept (2).package"),
+                  onePass.done.end());
         EXPECT_EQ(onePass.files.at("pack/c/fresh.package"), tinyPackage("fresh"));
         EXPECT_EQ(onePass.files.count("pack/a/skin.package"), 0u);
     }
