@@ -38,7 +38,7 @@ PreviewMesh previewMeshFromPackage(const PackageFile& package, const std::string
     if (meshes.empty())
         return {std::nullopt, origin + " holds no mesh data."};
     // A few at most: each may expand to 16 MB, and a package may hold thousands.
-    constexpr std::size_t kMostMeshDataTried = 8;
+    constexpr std::size_t kMostMeshDataTried = 4;
     PreviewMesh first;
     for (std::size_t k = 0; k < std::min(meshes.size(), kMostMeshDataTried); ++k) {
         PreviewMesh preview = previewMeshFromBody(gfstrDecompressFile(storedBody(meshes[k])), origin);
