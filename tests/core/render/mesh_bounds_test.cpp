@@ -81,7 +81,12 @@ TEST(MeshBounds, ACancelledFrameStopsEarly)
 
 TEST(MeshBounds, DamagedBodiesAreRefusedByTheOneReading)
 {
-    for (const demo::DamagedMesh& damaged : demo::damagedMeshes()) {
+    std::vector<demo::DamagedMesh> refused = demo::damagedMeshes();
+    // More elements than a face index can reach: refused before they are kept.
+    core::resources::GeometryData elements = demo::coveringTriangles(1);
+    elements.elements.resize(core::resources::kMostElementsOrLinkages + 1, elements.elements.front());
+    refused.push_back({"65,537 elements", writeGeometryDataResource(elements)});
+    for (const demo::DamagedMesh& damaged : refused) {
         SCOPED_TRACE(damaged.what);
         EXPECT_THROW(readDrawableMesh(damaged.body), core::resources::GeometryDataError);
     }
