@@ -58,18 +58,21 @@ Placement fit(const DrawMesh& mesh, const Turn& turn, int width, int height, con
     if (mesh.positions.empty() || !(low.x <= high.x))
         return placement;
     const Vec3 middle{(low.x + high.x) / 2, (low.y + high.y) / 2, (low.z + high.z) / 2};
-    float sphere = 0;
-    for (const Vec3& p : mesh.positions)
-        sphere = std::max(sphere, std::hypot(p.x - middle.x, p.y - middle.y, p.z - middle.z));
+    // Squared distances, one root each at the end: this runs for every corner of every frame.
+    float sphere = 0, radius = 0;
+    for (const Vec3& p : mesh.positions) {
+        const float dx = p.x - middle.x, dy = p.y - middle.y, dz = p.z - middle.z;
+        radius = std::max(radius, dx * dx + dy * dy);
+        sphere = std::max(sphere, dx * dx + dy * dy + dz * dz);
+    }
+    sphere = std::sqrt(sphere);
+    radius = std::sqrt(radius);
     const auto w = static_cast<float>(width), h = static_cast<float>(height);
     placement.centre = turn.apply(middle);
     if (view.steadyFit) {
         // Height to 90% of the picture's height, unless the vertical cylinder
         // about the plan's centre, which holds the model at every yaw, would
         // then be wider than the picture.
-        float radius = 0;
-        for (const Vec3& p : mesh.positions)
-            radius = std::max(radius, std::hypot(p.x - middle.x, p.y - middle.y));
         const float tall = high.z - low.z;
         placement.scale = tall > 0 ? kFill * h / tall : 1.0f;
         if (radius > 0)
