@@ -129,7 +129,7 @@ TEST_F(RenderCliTest, HostileMeshesAreDrawnWithinBoundsOrRefusedWithAMessage)
     } cases[] = {
         {"covering", writeGeometryDataResource(demo::coveringTriangles(21845)), 0, "The picture is not complete"},
         {"covering16mb", demo::compressedSixteenMegabytes(false), 0, "Only the first 400000 triangles are drawn"},
-        {"groups16mb", demo::compressedSixteenMegabytes(true), 1, "Only the first 4096 groups"},
+        {"groups", writeGeometryDataResource(demo::flatGroups(100000)), 1, "Only the first 4096 groups"},
         {"flatfaces", demo::flatFaceBomb(), 1, "nothing to draw"},
         {"nan", writeGeometryDataResource(demo::sameCoordinates(std::nanf(""))), 1, "nothing to draw"},
         {"equal", writeGeometryDataResource(demo::sameCoordinates(2)), 1, "nothing to draw"},
@@ -160,13 +160,18 @@ TEST_F(RenderCliTest, ThePitchTipsTheTopTowardsTheViewerAndTheLargestPictureFits
     EXPECT_EQ(above.status, 1);
     EXPECT_NE(above.out.find("nothing to draw"), std::string::npos) << above.out;
 
-    const auto large = test_support::runCliIn(dir.path(), "render good.package -o large.png --size 4096", dir.path(),
-                                              memoryLimit());
+    // The largest picture within 256 MB where a limit can tell; under the
+    // address sanitizer a smaller one still drawn in several bands.
+    const int size = memoryLimit().empty() ? 700 : 4096;
+    const auto large = test_support::runCliIn(
+        dir.path(), "render good.package -o large.png --size " + std::to_string(size), dir.path(), memoryLimit());
     ASSERT_EQ(large.status, 0) << large.out << large.err;
-    const auto picture4096 = picture("large.png");
-    ASSERT_TRUE(picture4096);
-    EXPECT_EQ(picture4096->width, 4096);
-    EXPECT_EQ(picture4096->pixel(2048, 2048)[3], 255);
+    const auto largePicture = picture("large.png");
+    ASSERT_TRUE(largePicture);
+    EXPECT_EQ(largePicture->width, size);
+    EXPECT_EQ(largePicture->pixel(size / 2, size / 2)[3], 255);
+    EXPECT_EQ(largePicture->pixel(size / 2, size / 30)[3], 0);
+    EXPECT_EQ(largePicture->pixel(size / 2, size / 15)[3], 255) << "the quad's top";
 }
 
 TEST_F(RenderCliTest, InspectAndRenderGiveDamagedMeshDataOneVerdict)

@@ -28,8 +28,9 @@ TEST(MeshBounds, HostileMeshesKeepWithinTheCapsAndSaySo)
         {"100,000 one-triangle flat groups", writeGeometryDataResource(demo::flatGroups(100000)), 0, kMostGroupsRead, 0,
          100000 - kMostGroupsRead},
         {"16 MB of flat faces", gfstrDecompressFile(demo::flatFaceBomb()), 0, 2796163, 0, 0},
-        {"16 MB of covering triangles", gfstrDecompressFile(demo::compressedSixteenMegabytes(false)),
-         kMostTrianglesDrawn, 0, 2795519 - kMostTrianglesDrawn, 0},
+        {"more covering triangles than are drawn",
+         writeGeometryDataResource(demo::coveringTriangles(kMostTrianglesDrawn + 5000)), kMostTrianglesDrawn, 0, 5000,
+         0},
         {"NaN coordinates", writeGeometryDataResource(demo::sameCoordinates(std::nanf(""))), 0, 4, 0, 0},
         {"equal coordinates", writeGeometryDataResource(demo::sameCoordinates(1.5f)), 0, 4, 0, 0},
     };
