@@ -5,10 +5,13 @@
 #include "app/builder/save_name_logic.hpp"
 #include "app/builder/skin_picker_logic.hpp"
 #include "app/builder/skin_resolution.hpp"
+#include "app/intake/downloads_placement.hpp"
+#include "app/intake/skin_intake.hpp"
 #include "builder_cli.hpp"
 #include "cli_messages.hpp"
 #include "command_registry.hpp"
 #include "core/catalogue/npc_table.hpp"
+#include "platform/game_folders.hpp"
 #include "platform/message_service.hpp"
 #include "platform/winfs.hpp"
 
@@ -37,17 +40,26 @@ std::string checkedName(const std::string& name)
 
 int runBuild(const Arguments& args)
 {
-    const ParsedOptions options = parseOptions(args, {"--npc", "--skin", "--name"}, {"--install", "--yes"});
+    const ParsedOptions options =
+        parseOptions(args, {"--npc", "--skin", "--name", "--folder"}, {"--install", "--yes"});
     const std::string& npcText = requiredOption(options, "--npc");
-    const std::string& skin = requiredOption(options, "--skin");
+    const std::string& chosenSkin = requiredOption(options, "--skin");
     const std::string name = checkedName(requiredOption(options, "--name"));
-    if (!platform::fileExists(skin))
-        throw UsageError{"skin package not found: " + skin};
+    if (!platform::fileExists(chosenSkin))
+        throw UsageError{"skin package not found: " + chosenSkin};
+    const std::string folder = options.values.count("--folder") ? options.values.at("--folder") : "";
+    try {
+        app::intake::checkedRelativeFolder(folder);
+    } catch (const app::intake::PlacementRefused& refused) {
+        throw UsageError{std::string("--folder: ") + refused.what()};
+    }
 
     bool keptInstalled = false;  // the overwrite question was answered No
-    ConsoleMessages console([&](const std::string&, const std::string& text) {
+    ConsoleMessages console([&](const std::string& title, const std::string& text) {
         if (text == kInstallQuestion)
             return options.has("--install") ? platform::Answer::Yes : platform::Answer::No;
+        if (title == app::intake::kCopyTitle && text.rfind(app::intake::kCopyQuestionStart, 0) == 0)
+            return options.has("--yes") ? platform::Answer::Yes : platform::Answer::No;
         if (text == kOverwriteQuestion) {
             keptInstalled = !options.has("--yes");
             return keptInstalled ? platform::Answer::No : platform::Answer::Yes;
@@ -59,10 +71,16 @@ int runBuild(const Arguments& args)
         return kExitProblem;
     const std::int32_t npcCode = findNpc(npcText);
 
-    if (!app::builder::checkSkinSelection(skin))
+    if (!app::builder::checkSkinSelection(chosenSkin))
         return kExitProblem;
+    // The game loads the skin's textures from Downloads only: build from a copy there.
+    const auto skin = app::intake::skinInDownloads(console, gstrDataPath, chosenSkin, folder);
+    if (!skin)
+        return kExitProblem;
+    if (*skin != chosenSkin)
+        std::cout << "Skin: " << *skin << '\n';
     app::builder::SkinResolver resolver;
-    resolver.msOpenSkinFile(skin);
+    resolver.msOpenSkinFile(*skin);
     if (!resolver.succeeded())
         return kExitProblem;
     const auto outcome = app::builder::savePackage(
@@ -80,7 +98,7 @@ int runBuild(const Arguments& args)
     return kExitOk;
 }
 
-const RegisterCommand reg("build", "build --npc CODE|NAME --skin PATH --name NAME [--install] [--yes]", &runBuild);
+const RegisterCommand reg("build", "build --npc CODE|NAME --skin PATH --name NAME [--folder NAME] [--install] [--yes]", &runBuild);
 
 } // namespace
 } // namespace cli

@@ -47,6 +47,12 @@ _gladewick_cli()
         return
     fi
 
+    # add takes downloads: packages, .sims2pack files and archives.
+    if [[ ${words[1]} == add && $prev != --folder ]]; then
+        _filedir '@(package|sims2pack|zip|rar|7z|tar|tgz|gz|bz2|xz|zst)'
+        return
+    fi
+
     # Everything else is a path: packages, folders, output files.
     _filedir
 }

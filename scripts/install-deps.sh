@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(build-essential cmake pkg-config qt6-base-dev libgl1-mesa-dev libxcb1-dev libsquish-dev libpugixml-dev
           nlohmann-json3-dev zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev libsqlite3-dev xvfb xauth
-          help2man ccache qt6-wayland patchelf)
+          help2man ccache qt6-wayland patchelf libarchive-dev libarchive-tools)
 missing=()
 for p in "${packages[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")

@@ -48,13 +48,34 @@ for package in "$work/packages"/*; do
   "$cli" extract "$package" AC4F8687 -o "$work/meshes/$(basename "$package").gmdc" 2>/dev/null || true
 done
 find "$work/meshes" -empty -delete
-echo "fuzz seeds: $(ls "$work/packages" | wc -l) packages, $(ls "$work/resources" | wc -l) resources"
+# Downloads: a .sims2pack, and archives of each kind holding packages, a
+# readme, the .sims2pack and a link; the extra seeds' archives too.
+mkdir -p "$work/downloads" "$work/archived"
+xml='<?xml version="1.0"?><Sims2Package type="assets"><PackagedFile><Name>a.package</Name><Length>8</Length><Type>part</Type><Offset>0</Offset></PackagedFile><PackagedFile><Name>b.txt</Name><Length>2</Length><Offset>8</Offset></PackagedFile></Sims2Package>'
+{
+  printf 'Sims2 Packager 1.0'
+  printf "\\x$(printf %02x $((${#xml} & 255)))\\x$(printf %02x $((${#xml} >> 8)))\\x00\\x00"
+  printf '%s' "$xml"
+  printf 'DBPFdatahi'
+} >"$work/downloads/seed.sims2pack"
+cp "$work/downloads/seed.sims2pack" "$work/archived/"
+find "$work/packages" -type f -size -64k | head -n 3 | xargs -r cp -t "$work/archived"
+echo "thanks for downloading" >"$work/archived/readme.txt"
+ln -s readme.txt "$work/archived/link.package"
+for format in zip 7z tar.gz tar.xz; do
+  (cd "$work/archived" && bsdtar -a -cf "$work/downloads/seed.$format" .)
+done
+for extra in ${FUZZ_SEEDS:-}; do
+  [ -e "$extra" ] && find "$extra" -type f \( -name '*.rar' -o -name '*.zip' -o -name '*.7z' \) -size -4M -exec cp -t "$work/downloads" {} +
+done
+echo "fuzz seeds: $(ls "$work/packages" | wc -l) packages, $(ls "$work/resources" | wc -l) resources, $(ls "$work/downloads" | wc -l) downloads"
 
 for target in $targets; do
   case $target in
     fuzz_package_reader) seeds=("$work/packages") ;;
     fuzz_decompress) seeds=("$work/stored") ;;
     fuzz_geometry_data) seeds=("$work/meshes") ;;
+    fuzz_sims2pack_reader | fuzz_archive_intake) seeds=("$work/downloads") ;;
     *) seeds=("$work/resources") ;;
   esac
   mkdir -p "$work/corpus-$target"

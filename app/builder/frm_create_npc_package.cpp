@@ -1,11 +1,15 @@
 #include "app/builder/frm_create_npc_package.hpp"
 
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "app/builder/builder_pictures.hpp"
@@ -18,9 +22,14 @@
 #include "app/builder/npc_selector.hpp"
 #include "app/builder/package_save.hpp"
 #include "app/builder/window_support.hpp"
+#include "app/intake/frm_add_skins.hpp"
+#include "app/intake/skin_intake.hpp"
+#include "app/builder/skin_picker_logic.hpp"
 #include "core/catalogue/npc_paths.hpp"
 #include "core/catalogue/npc_table.hpp"
 #include "platform/error_trap.hpp"
+#include "platform/game_folders.hpp"
+#include "platform/winfs.hpp"
 
 namespace app::builder {
 
@@ -66,6 +75,7 @@ frmCreateNPCpackage::frmCreateNPCpackage(platform::MessageService& messages, QWi
     setObjectName(QStringLiteral("frmCreateNPCpackage"));
     setWindowTitle(QStringLiteral("Create An NPC Replacement Package"));
     setModal(true);
+    setAcceptDrops(true);
 
     m_selector = new NpcSelector(kModule, this);
     m_selector->setObjectName(QStringLiteral("npcSelector"));
@@ -229,13 +239,53 @@ void frmCreateNPCpackage::cmdOpenSkinFile_Click()
     });
 }
 
-void frmCreateNPCpackage::chooseSkin(const std::string& path)
+void frmCreateNPCpackage::chooseSkin(const std::string& chosen, const std::string& downloadsFolder)
 {
-    m_txtTexturePackage->setText(QString::fromStdString(path));
+    // The replacement names its skin, which the game loads from Downloads
+    // only: a skin from anywhere else is built from its copy there.
+    const auto path = app::intake::skinInDownloads(m_messages, gstrDataPath, chosen, downloadsFolder);
+    if (!path)
+        return;
+    m_txtTexturePackage->setText(QString::fromStdString(*path));
     repaint();
     m_resolver.setReloadVisible(false);
     m_cmdReload->setVisible(false);
-    msOpenSkinFile(path);
+    msOpenSkinFile(*path);
+}
+
+void frmCreateNPCpackage::takeFiles(const std::vector<std::string>& files)
+{
+    platform::guardedVoid(kModule, "Form_OLEDragDrop", [&] {
+        glngErrLocation = 1000;
+        const bool onePackage = files.size() == 1 && files.front().size() > 8 &&
+                                platform::equalsIgnoreCase(files.front().substr(files.front().size() - 8), ".package");
+        if (onePackage) {
+            // The picker's "Select" check: a full-body skin for teens or older.
+            if (checkSkinSelection(files.front()))
+                chooseSkin(files.front());
+            return;
+        }
+        const app::intake::AddStepResult added = app::intake::addFilesToDownloads(this, m_messages, files);
+        if (!added.firstSkin.empty() && checkSkinSelection(added.firstSkin))
+            chooseSkin(added.firstSkin);
+    });
+}
+
+void frmCreateNPCpackage::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void frmCreateNPCpackage::dropEvent(QDropEvent* event)
+{
+    std::vector<std::string> files;
+    for (const QUrl& url : event->mimeData()->urls())
+        if (url.isLocalFile())
+            files.push_back(url.toLocalFile().toStdString());
+    event->acceptProposedAction();
+    if (!files.empty())
+        QTimer::singleShot(0, this, [this, files] { takeFiles(files); });
 }
 
 void frmCreateNPCpackage::cmdReload_Click()

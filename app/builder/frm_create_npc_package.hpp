@@ -4,6 +4,7 @@
 // stores it and offers to install it. Opened modally from the main window.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include <QDialog>
 
@@ -25,12 +26,22 @@ public:
     NpcSelector& selector() const { return *m_selector; }
 
     /// Takes path as the chosen skin, as if the skin picker had returned it,
-    /// and resolves it; the NPC may still be picked after.
-    void chooseSkin(const std::string& path);
+    /// and resolves it; the NPC may still be picked after. A skin outside the
+    /// game's Downloads is first copied into Downloads/downloadsFolder ("":
+    /// the default) when the player agrees, and the copy chosen.
+    void chooseSkin(const std::string& path, const std::string& downloadsFolder = "");
+    /// Files dropped or opened with the builder: one skin package is chosen
+    /// as it is; anything else is added to Downloads first.
+    void takeFiles(const std::vector<std::string>& files);
 
 protected:
     void showEvent(QShowEvent* event) override;
     bool event(QEvent* event) override;
+    /// A skin package dropped on the window is chosen (copied into Downloads
+    /// first when it lies elsewhere); several files or an archive go through
+    /// the add step, and its first skin is chosen.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private slots:
     void cmdOpenSkinFile_Click();

@@ -1,13 +1,18 @@
 #include "app/builder/frm_skin_picker.hpp"
 
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMimeData>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QStandardPaths>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "app/builder/held_messages.hpp"
@@ -15,8 +20,12 @@
 #include "app/builder/skin_finder.hpp"
 #include "app/builder/skin_picker_logic.hpp"
 #include "app/builder/window_support.hpp"
+#include "app/intake/frm_add_skins.hpp"
 #include "platform/error_trap.hpp"
 #include "platform/game_folders.hpp"
+#include "platform/message_service.hpp"
+#include "platform/multiple_file_dialogs.hpp"
+#include "platform/winfs.hpp"
 
 namespace app::builder {
 
@@ -74,7 +83,10 @@ frmSkinPicker::frmSkinPicker(QWidget* parent) : QDialog(parent)
     m_cmdFocus = new QPushButton(QStringLiteral("Command1"), this);
     m_cmdFocus->setObjectName(QStringLiteral("cmdFocus"));
     m_cmdFocus->setGeometry(-200, -200, 10, 10);
-    for (QPushButton* b : {m_cmdSelect, m_cmdCancel, m_cmdFocus})
+    m_cmdAddSkins = new QPushButton(QStringLiteral("Add Skins..."), this);
+    m_cmdAddSkins->setObjectName(QStringLiteral("cmdAddSkins"));
+    setAcceptDrops(true);
+    for (QPushButton* b : {m_cmdSelect, m_cmdCancel, m_cmdFocus, m_cmdAddSkins})
         b->setAutoDefault(false);
 
     // The window may grow: the lists take the room, the preview keeps its size.
@@ -96,6 +108,7 @@ frmSkinPicker::frmSkinPicker(QWidget* parent) : QDialog(parent)
     left->addWidget(m_finder->foundList(), 2);
     left->addWidget(details);
     auto* buttons = new QHBoxLayout;
+    buttons->addWidget(m_cmdAddSkins);
     buttons->addStretch();
     buttons->addWidget(m_cmdSelect);
     buttons->addWidget(m_cmdCancel);
@@ -131,12 +144,14 @@ frmSkinPicker::frmSkinPicker(QWidget* parent) : QDialog(parent)
                            m_finder->findChild<QWidget*>(QStringLiteral("chkFitsNpc")),
                            m_finder->findChild<QWidget*>(QStringLiteral("chkThumbnails")),
                            m_finder->foundList(),
+                           m_cmdAddSkins,
                            m_cmdSelect,
                            m_cmdCancel};
     for (std::size_t k = 1; k < std::size(tabOrder); ++k)
         setTabOrder(tabOrder[k - 1], tabOrder[k]);
     connect(m_cmdSelect, &QPushButton::clicked, this, &frmSkinPicker::cmdSelect_Click);
     connect(m_cmdCancel, &QPushButton::clicked, this, &frmSkinPicker::cmdCancel_Click);
+    connect(m_cmdAddSkins, &QPushButton::clicked, this, &frmSkinPicker::cmdAddSkins_Click);
 }
 
 const QImage& frmSkinPicker::previewImage() const { return m_picPreview->canvas(); }
@@ -268,6 +283,72 @@ void frmSkinPicker::cmdCancel_Click()
         glngErrLocation = 1000;
         reject();
     });
+}
+
+void frmSkinPicker::cmdAddSkins_Click()
+{
+    platform::guardedVoid(kModule, "cmdAddSkins_Click", [&] {
+        glngErrLocation = 1000;
+        m_cmdFocus->setFocus();
+        const std::string downloadFolder =
+            QStandardPaths::writableLocation(QStandardPaths::DownloadLocation).toStdString();
+        const std::vector<std::string> files =
+            platform::chooseFiles(platform::messages(), "Add Skins", app::intake::kAddFileFilter, downloadFolder, 0);
+        if (!files.empty())
+            addFiles(files);
+    });
+}
+
+void frmSkinPicker::addFiles(const std::vector<std::string>& files)
+{
+    platform::guardedVoid(kModule, "addFiles", [&] {
+        glngErrLocation = 1000;
+        // The folder chosen in the list, when it lies below Downloads, is
+        // where the files go; Downloads itself leaves the choice to the step.
+        const std::string downloadsEntry = "/Downloads/";
+        const std::string folder =
+            m_listedFolder.rfind(downloadsEntry, 0) == 0 ? m_listedFolder.substr(downloadsEntry.size()) : "";
+        const app::intake::AddStepResult result =
+            app::intake::addFilesToDownloads(this, platform::messages(), files, folder);
+        if (result.added) {
+            m_finder->start(m_basePath);
+            showPackage(result.firstSkin);
+        }
+    });
+}
+
+void frmSkinPicker::showPackage(const std::string& path)
+{
+    m_folderList = msGetDataFolders(m_basePath);
+    msFillFolderList();
+    const std::size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "" : path.substr(0, slash);
+    int row = 0;
+    for (std::size_t i = 0; i < m_folderList.size(); ++i)
+        if (platform::resolvePath(m_basePath + m_folderList[i]) == folder)
+            row = static_cast<int>(i);
+    m_lstFolders->setCurrentRow(row);
+    const QString name = QString::fromStdString(path.substr(slash + 1));
+    if (const auto rows = m_lstFiles->findItems(name, Qt::MatchExactly); !path.empty() && !rows.isEmpty())
+        m_lstFiles->setCurrentItem(rows.front());
+}
+
+void frmSkinPicker::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void frmSkinPicker::dropEvent(QDropEvent* event)
+{
+    std::vector<std::string> files;
+    for (const QUrl& url : event->mimeData()->urls())
+        if (url.isLocalFile())
+            files.push_back(url.toLocalFile().toStdString());
+    event->acceptProposedAction();
+    if (!files.empty())
+        // After the drop has ended, so the list and its question are no part of it.
+        QTimer::singleShot(0, this, [this, files] { addFiles(files); });
 }
 
 } // namespace app::builder

@@ -33,14 +33,22 @@ public:
     /// The builder's NPC: the search panel fits the skins to it.
     void setFitNpc(std::int32_t npcCode);
 
+    /// Adds downloaded files (packages, archives) to the game's Downloads
+    /// folder after the list and its question, then shows the folder with the
+    /// first added skin chosen: "Add Skins..." and drops end here.
+    void addFiles(const std::vector<std::string>& files);
+
 protected:
     void showEvent(QShowEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private slots:
     void lstFolders_Click();
     void lstFiles_Click();
     void cmdSelect_Click();
     void cmdCancel_Click();
+    void cmdAddSkins_Click();
 
 private:
     void Form_Load();
@@ -49,6 +57,8 @@ private:
     void msShowFileList();
     /// Full path of the selected file row, or empty text for an empty row.
     std::string selectedPackagePath() const;
+    /// Lists the folders again and shows the one holding path with it chosen.
+    void showPackage(const std::string& path);
 
     QListWidget* m_lstFolders = nullptr;
     QListWidget* m_lstFiles = nullptr;
@@ -61,6 +71,7 @@ private:
     QLineEdit* m_txtGender = nullptr;
     QPushButton* m_cmdSelect = nullptr;
     QPushButton* m_cmdCancel = nullptr;
+    QPushButton* m_cmdAddSkins = nullptr;
     QPushButton* m_cmdFocus = nullptr;
 
     std::string m_basePath;

@@ -6,6 +6,7 @@
 #include "app/builder/skin_picker_logic.hpp"
 #include "app/diagnostics/frm_view.hpp"
 #include "app/diagnostics/package_kind.hpp"
+#include "app/intake/frm_add_skins.hpp"
 #include "app/shell/tool_openers.hpp"
 #include "platform/error_trap.hpp"
 #include "platform/message_service.hpp"
@@ -42,6 +43,14 @@ void openReplacement(QWidget* owner, const std::string& path)
 
 void openPackageFile(QWidget* owner, const std::string& path)
 {
+    if (app::intake::isDownloadContainer(path)) {
+        // A download holding skins: they are added to Downloads, and the
+        // first skin opens in the builder.
+        const auto added = app::intake::addFilesToDownloads(owner, platform::messages(), {path});
+        if (!added.firstSkin.empty())
+            openSkin(added.firstSkin);
+        return;
+    }
     const PackageSummary summary = summarisePackage(path);
     switch (summary.kind) {
     case PackageKind::Skin:

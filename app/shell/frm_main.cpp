@@ -1,8 +1,11 @@
 #include "app/shell/frm_main.hpp"
 
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QEvent>
 #include <QLabel>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -122,7 +125,28 @@ frmMain::frmMain(platform::MessageService& messages, QWidget* parent) : QWidget(
     m_tmrDisplay->setInterval(1000);
     connect(m_tmrDisplay, &QTimer::timeout, this, &frmMain::tmrDisplay_Timer);
 
+    setAcceptDrops(true);
     Form_Load();
+}
+
+void frmMain::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (event->mimeData()->hasUrls() && packageOpener())
+        event->acceptProposedAction();
+}
+
+void frmMain::dropEvent(QDropEvent* event)
+{
+    std::vector<std::string> files;
+    for (const QUrl& url : event->mimeData()->urls())
+        if (url.isLocalFile())
+            files.push_back(url.toLocalFile().toStdString());
+    event->acceptProposedAction();
+    QTimer::singleShot(0, this, [this, files] {
+        if (const PackageOpener open = packageOpener())
+            for (const std::string& file : files)
+                open(this, file);
+    });
 }
 
 void frmMain::Form_Load()

@@ -116,6 +116,18 @@ std::optional<std::string> QtMessageService::openFileName(const std::string& tit
                                                qtFileFilter(filter), &selected));
 }
 
+std::vector<std::string> QtMessageService::openFileNames(const std::string& title, const std::string& filter,
+                                                        const std::string& folder, int selectedFilter)
+{
+    QString selected = qtSelectedFilter(filter, selectedFilter);
+    std::vector<std::string> names;
+    for (const QString& name : QFileDialog::getOpenFileNames(QApplication::activeWindow(), fromNative(title),
+                                                             fromNative(folder), qtFileFilter(filter), &selected))
+        if (const auto one = chosen(name))
+            names.push_back(*one);
+    return names;
+}
+
 std::optional<std::string> QtMessageService::saveFileName(const std::string& title, const std::string& filter,
                                                           const std::string& folder, int selectedFilter)
 {

@@ -1,12 +1,13 @@
 #pragma once
 // The program's MessageService: modal QMessageBox and QFileDialog.
 #include "platform/message_service.hpp"
+#include "platform/multiple_file_dialogs.hpp"
 
 #include <QString>
 
 namespace app::shell {
 
-class QtMessageService final : public platform::MessageService {
+class QtMessageService final : public platform::MessageService, public platform::MultipleFileDialogs {
 public:
     void message(const std::string& title, const std::string& text, platform::MessageIcon icon) override;
     void messageWithDetails(const std::string& title, const std::string& text, const std::string& details,
@@ -14,6 +15,8 @@ public:
     platform::Answer askYesNo(const std::string& title, const std::string& text) override;
     std::optional<std::string> openFileName(const std::string& title, const std::string& filter,
                                             const std::string& folder, int selectedFilter) override;
+    std::vector<std::string> openFileNames(const std::string& title, const std::string& filter,
+                                           const std::string& folder, int selectedFilter) override;
     std::optional<std::string> saveFileName(const std::string& title, const std::string& filter,
                                             const std::string& folder, int selectedFilter) override;
 };

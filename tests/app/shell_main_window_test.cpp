@@ -4,10 +4,15 @@
 #include <string>
 #include <vector>
 
+#include <QApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QLabel>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -162,6 +167,30 @@ TEST_F(MainWindow, ExitButtonAndClosingEndTheProgram)
     window.findChild<QPushButton*>("cmdExit")->click();
     window.close();
     EXPECT_EQ(ends.codes(), (std::vector<int>{app::shell::kExitNormal, app::shell::kExitNormal}));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MainWindow, DroppedFilesAreOpenedAsFilesNamedOnTheCommandLine)
+{
+    std::vector<std::string> opened;
+    app::shell::setPackageOpener([&](QWidget*, const std::string& path) { opened.push_back(path); });
+    frmMain window(messages);
+    window.show();
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QStringLiteral("/home/p/Downloads/a.zip")),
+                  QUrl(QStringLiteral("https://example.org/b.package")),
+                  QUrl::fromLocalFile(QStringLiteral("/home/p/Downloads/c.package"))});
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&window, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&window, &drop);
+    QTest::qWait(20);
+    app::shell::setPackageOpener({});
+    EXPECT_EQ(opened, (std::vector<std::string>{"/home/p/Downloads/a.zip", "/home/p/Downloads/c.package"}));
 }
 
 } // namespace

@@ -106,6 +106,8 @@ protected:
         put(game.downloadsPath + "/Broken Mesh.package", test_support::readFile(game.customMeshPackage).substr(0, 300));
         walkMessages.openResult = app::manage::setFolder() + "/hostile.npcset";
         walkMessages.saveResult = app::manage::setFolder() + "/walked.npcset";
+        // "Add Skins..." is given a skin cut short, from outside the game's folders.
+        walkMessages.addResult = put(dir.file("home/Downloads/Cut Skin.package"), skin.substr(0, 400));
     }
 
     /// Walks the main window and everything it opens.
@@ -138,7 +140,7 @@ TEST_F(WalkEveryWindow, NoWindowEndsTheRunOnAHostileGame)
     const std::vector<std::string> seen = walkFromTheMainWindow();
     for (const char* window : {"frmMain", "frmCreateNPCpackage", "frmSkinPicker", "frmManage", "frmView",
                                "frmRepPackDetails", "frmCreateSet", "frmViewSetList", "frmLoadNPCset", "frmReplace",
-                               "frmUnknown", "frmIntegrity", "MeshPreviewWindow"})
+                               "frmUnknown", "frmIntegrity", "frmAddSkins", "MeshPreviewWindow"})
         EXPECT_NE(std::find(seen.begin(), seen.end(), window), seen.end()) << window << " was never opened";
     EXPECT_TRUE(trap.empty()) << "the error dialog opened:" << trapped(trap);
 

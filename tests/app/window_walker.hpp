@@ -25,6 +25,7 @@ public:
     int questions = 0;
     std::vector<std::string> shown;  // "TITLE: TEXT"
     std::optional<std::string> openResult;
+    std::optional<std::string> addResult;  // what the "Add Skins" dialog gives
     std::optional<std::string> saveResult;
 
     void message(const std::string& title, const std::string& text, platform::MessageIcon) override
@@ -37,8 +38,11 @@ public:
         return answer;
     }
     /// As the real dialog, never the name of a file that is not there.
-    std::optional<std::string> openFileName(const std::string&, const std::string&, const std::string&, int) override
+    std::optional<std::string> openFileName(const std::string& title, const std::string&, const std::string&,
+                                            int) override
     {
+        if (title == "Add Skins" && addResult)
+            return addResult;
         if (openResult && !std::filesystem::exists(*openResult))
             return std::nullopt;
         return openResult;

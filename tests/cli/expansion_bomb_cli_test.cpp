@@ -26,11 +26,13 @@ protected:
         demo::writeWithLargeTextures(maid, withLarge, 3);
     }
     /// gladewick-cli in the temp folder, in an address space of about 40 MB
-    /// (one expansion alone takes 16 MB; the old reads took several).
+    /// beyond the 26 MB that libarchive's libraries map read-only at start
+    /// (ICU's data among them) (one expansion alone takes 16 MB; the old
+    /// reads took several).
     test_support::CliResult cli(const std::string& arguments) const
     {
 #ifdef GLADEWICK_MEMORY_LIMITS_WORK
-        const std::string limit = "ulimit -v 40000;";
+        const std::string limit = "ulimit -v 66000;";
 #else
         const std::string limit;
 #endif

@@ -27,7 +27,9 @@ grep -q -- '--version' <<<"$gui_help" || fail "gladewick --help lists no options
 desktop=$share/applications/$app_id.desktop
 [ -f "$desktop" ] || fail "no desktop entry"
 grep -qx 'Exec=gladewick %f' "$desktop" || fail "desktop entry does not start gladewick with the file"
-grep -qx 'MimeType=application/x-sims2-package;' "$desktop" || fail "desktop entry does not open packages"
+grep -q '^MimeType=application/x-sims2-package;application/x-sims2pack;' "$desktop" ||
+  fail "desktop entry does not open packages and Sims2Pack downloads"
+grep -q '^MimeType=.*application/zip;' "$desktop" || fail "desktop entry does not offer to open archives"
 for size in 48 64 128 256; do
   icon=$share/icons/hicolor/${size}x${size}/apps/$app_id.png
   [ -f "$icon" ] || fail "no ${size}px icon"
@@ -58,6 +60,13 @@ if command -v update-mime-database >/dev/null; then
     for file in "$skin" "$prefix/skin-by-content.dat"; do
       type=$(XDG_DATA_HOME=$prefix/none XDG_DATA_DIRS=$share XDG_CURRENT_DESKTOP= xdg-mime query filetype "$file")
       [ "$type" = application/x-sims2-package ] || fail "xdg-mime calls $(basename "$file") $type"
+    done
+    # A Sims2Pack download by its name and, named otherwise, by its header.
+    printf 'Sims2 Packager 1.0\0\0\0\0' >"$prefix/download.sims2pack"
+    cp "$prefix/download.sims2pack" "$prefix/download-by-content.bin"
+    for file in "$prefix/download.sims2pack" "$prefix/download-by-content.bin"; do
+      type=$(XDG_DATA_HOME=$prefix/none XDG_DATA_DIRS=$share XDG_CURRENT_DESKTOP= xdg-mime query filetype "$file")
+      [ "$type" = application/x-sims2pack ] || fail "xdg-mime calls $(basename "$file") $type"
     done
   fi
 fi

@@ -3,6 +3,8 @@
 // preview, anything else and damaged files in a message, never the trap.
 #include "app/diagnostics/package_opener.hpp"
 
+#include <filesystem>
+
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
@@ -13,6 +15,8 @@
 
 #include "app/builder/frm_create_npc_package.hpp"
 #include "app/diagnostics/frm_view.hpp"
+#include "app/intake/frm_add_skins.hpp"
+#include "app/intake/sims2pack_reader.hpp"
 #include "tests/app/builder/modal_driver.hpp"
 #include "tests/app/scripted_messages.hpp"
 #include "tests/diagnostics/diagnostics_fixture.hpp"
@@ -57,6 +61,52 @@ TEST_F(PackageOpenerTest, skinOpensTheBuilderWithTheSkinChosenAndResolved)
     openPackageFile(nullptr, skin);
     EXPECT_EQ(chosen, skin);
     EXPECT_EQ(meshName, "afBodyMaid");
+    EXPECT_TRUE(scripted.records().empty());
+    EXPECT_TRUE(traps.empty());
+}
+
+TEST_F(PackageOpenerTest, skinOutsideDownloadsIsBuiltFromItsCopyOnlyAfterYes)
+{
+    installChain(0);
+    const std::string skin = put(dir.file("home/Downloads/MyMaid.package"), skinPackage(SkinSpec{}));
+    const std::string copy = downloads() + "/Gladewick Imports/MyMaid.package";
+    for (const platform::Answer answer : {platform::Answer::No, platform::Answer::Yes}) {
+        scripted.clear();
+        scripted.queueAnswer(answer);
+        std::string chosen = "not read";
+        tests::whenShown<frmCreateNPCpackage>([&](frmCreateNPCpackage& builder) {
+            QTimer::singleShot(50, &builder, [&] {
+                chosen = box(builder, "txtTexturePackage");
+                builder.reject();
+            });
+        });
+        openPackageFile(nullptr, skin);
+        EXPECT_EQ(scripted.questionTexts(),
+                  std::vector<std::string>{"The game loads skins only from its Downloads folder. Copy MyMaid.package "
+                                           "into Downloads/Gladewick Imports?"});
+        EXPECT_EQ(chosen, answer == platform::Answer::Yes ? copy : "");
+        EXPECT_EQ(std::filesystem::exists(copy), answer == platform::Answer::Yes);
+    }
+    EXPECT_TRUE(traps.empty());
+}
+
+TEST_F(PackageOpenerTest, sims2PackIsAddedToDownloadsAndItsSkinOpensInTheBuilder)
+{
+    installChain(0);
+    const std::string download = put(dir.file("home/Maid Pack.sims2pack"),
+                                     app::intake::writeSims2Pack({{"maid.package", skinPackage(SkinSpec{})}}));
+    std::string chosen;
+    tests::whenShown<app::intake::frmAddSkins>([](app::intake::frmAddSkins& list) {
+        QTest::mouseClick(list.findChild<QPushButton*>(QStringLiteral("cmdYes")), Qt::LeftButton);
+    });
+    tests::whenShown<frmCreateNPCpackage>([&](frmCreateNPCpackage& builder) {
+        QTimer::singleShot(50, &builder, [&] {
+            chosen = box(builder, "txtTexturePackage");
+            builder.reject();
+        });
+    });
+    openPackageFile(nullptr, download);
+    EXPECT_EQ(chosen, downloads() + "/Maid Pack/maid.package");
     EXPECT_TRUE(scripted.records().empty());
     EXPECT_TRUE(traps.empty());
 }
