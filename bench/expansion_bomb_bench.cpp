@@ -5,9 +5,16 @@
 // own, so its peak memory is its own. Also the preview of a texture 65,536
 // pixels wide (32 MB stored, a 192 MB bitmap), and inspect --decode of a
 // reference list of a million references, and check of twenty installed
-// replacements whose records claim 1.4 million entries. GLADEWICK_BENCH_KEEP keeps the
-// generated files for runs by hand.
+// replacements whose records claim 1.4 million entries. Also the preview of
+// a texture 16,777,216 pixels wide and 4 high (32 MB stored, a 201 MB
+// bitmap), and ten skins whose property sets claim 1.4 million properties
+// (16 MB expanded from about 65 KB each): the first skins listing, and
+// inspect --decode of eight such sets in one package. GLADEWICK_BENCH_KEEP
+// keeps the generated files for runs by hand.
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -43,27 +50,57 @@ struct Fixture {
                               environment());
         }
         writeWideTexture();
+        writeExtremeTexture();
         writeLongReferenceList();
         installRecordBombs();
+        writePropertySetBombs();
     }
     ~Fixture() { bench::removeGeneratedRoot(root); }
     /// A package of one uncompressed DXT1 texture 65,536 pixels wide and
     /// 1,024 high: 32 MB stored, a 192 MB bitmap previewed.
     std::string wideTexture() const { return root + "/wide.package"; }
-    void writeWideTexture() const
+    void writeWideTexture() const { writeDxt1Texture(wideTexture(), 65536, 1024, 0x5EED); }
+    /// A package of one uncompressed DXT1 texture 16,777,216 pixels wide and
+    /// 4 high: 32 MB stored, a 201 MB bitmap of 50 MB rows previewed.
+    std::string extremeTexture() const { return root + "/extreme.package"; }
+    void writeExtremeTexture() const { writeDxt1Texture(extremeTexture(), 16777216, 4, 0xE87); }
+    /// A package of one uncompressed DXT1 texture of random blocks.
+    static void writeDxt1Texture(const std::string& path, std::int32_t width, std::int32_t height, unsigned seed)
     {
-        bench::Random random{0x5EED};
-        const std::string image = random.body(std::size_t{65536} / 4 * (1024 / 4) * 8);
+        bench::Random random{seed};
+        const std::size_t blocks = static_cast<std::size_t>(width) / 4 * (static_cast<std::size_t>(height) / 4);
+        const std::string image = random.body(blocks * 8);
         PackageFile package;
         gsCreateDefaultPackageHeader(package.Header);
         PackageResource texture{gfstr4HexToSimsID("1C4A276C"), gfstr4HexToSimsID("1C0532FA"),
                                 gfstr4HexToSimsID("00000001"), gfstr4HexToSimsID("00000000"),
                                 core::resources::writeTextureResource(
-                                    "wide", 65536, 1024, core::resources::kTextureDxt1, 1, {{{0, image, {}}}}),
+                                    "wide", width, height, core::resources::kTextureDxt1, 1, {{{0, image, {}}}}),
                                 0};
         texture.Size = static_cast<std::int32_t>(texture.Data.size());
         package.Resources.push_back(std::move(texture));
-        gsSavePackageFileNoCompB(wideTexture(), package);
+        gsSavePackageFileNoCompB(path, package);
+    }
+    /// Ten skins below Downloads whose property sets claim 1.4 million
+    /// properties, and a package of eight such sets.
+    std::string propertySets() const { return root + "/property-sets.package"; }
+    void writePropertySetBombs() const
+    {
+        for (int k = 0; k < 10; ++k)
+            demo::writeWithPropertySetBomb(game.skin("female-maid")->path,
+                                           game.downloadsPath + "/PropertyBomb" + std::to_string(k) + ".package",
+                                           "Bomb " + std::to_string(k));
+        PackageFile bomb, eight;
+        gsLoadPackage(game.downloadsPath + "/PropertyBomb0.package", bomb);
+        gsCreateDefaultPackageHeader(eight.Header);
+        for (const PackageResource& resource : bomb.Resources)
+            if (resource.TypeID == gfstr4HexToSimsID("EBCF3E27"))
+                for (int k = 0; k < 8; ++k) {
+                    PackageResource copy = resource;
+                    copy.InstanceID = gfstrLongToBytes(k);
+                    eight.Resources.push_back(std::move(copy));
+                }
+        gsSavePackageFileNoCompB(propertySets(), eight);
     }
     std::vector<std::string> environment() const
     {
@@ -175,6 +212,36 @@ void BM_PreviewWideTexture(benchmark::State& state)
     timeCli(state, {"preview", fixture().wideTexture(), "-o", fixture().root + "/wide.bmp"}, fixture().wideTexture());
 }
 BENCHMARK(BM_PreviewWideTexture)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_PreviewTextureSixteenMillionPixelsWide(benchmark::State& state)
+{
+    timeCli(state, {"preview", fixture().extremeTexture(), "-o", fixture().root + "/extreme.bmp"},
+            fixture().extremeTexture());
+}
+BENCHMARK(BM_PreviewTextureSixteenMillionPixelsWide)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_FirstSkinsListingWithTenPropertySetBombs(benchmark::State& state)
+{
+    // Each run starts without an index, so each reads every skin.
+    double peak = 0;
+    int run = 0;
+    for (auto _ : state) {
+        std::vector<std::string> env = fixture().environment();
+        std::erase_if(env, [](const std::string& e) { return e.rfind("XDG_CACHE_HOME=", 0) == 0; });
+        env.push_back("XDG_CACHE_HOME=" + fixture().root + "/skins-cache-" + std::to_string(++run));
+        const auto start = std::chrono::steady_clock::now();
+        peak = std::max(peak, bench::runProcess(GLADEWICK_CLI_PATH, {"skins"}, env).peakBytes);
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    state.counters["peak_rss_mb"] = peak / (1 << 20);
+}
+BENCHMARK(BM_FirstSkinsListingWithTenPropertySetBombs)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_InspectEightPropertySetBombs(benchmark::State& state)
+{
+    timeCli(state, {"inspect", fixture().propertySets(), "--verify", "--decode", "--json"}, fixture().propertySets());
+}
+BENCHMARK(BM_InspectEightPropertySetBombs)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_InspectLongReferenceList(benchmark::State& state)
 {

@@ -54,12 +54,14 @@ InspectOptions parse(const Arguments& args)
 }
 
 /// The expansion of a compressed resource, or nothing when it does not
-/// expand cleanly to the size it declares.
-std::optional<std::string> expandedOrNothing(const std::string& data)
+/// expand cleanly to the size it declares; damage then gets why, in the
+/// words every reader of the resource refuses it with.
+std::optional<std::string> expandedOrNothing(const std::string& data, std::optional<std::string>& damage)
 {
     try {
         return Decompress(data, static_cast<std::int32_t>(data.size()));
-    } catch (const platform::RunError&) {
+    } catch (const platform::RunError& e) {
+        damage = e.what();
         return std::nullopt;
     }
 }
@@ -88,23 +90,29 @@ void writeIndentedText(const std::string& text, const std::string& pad)
 void writeIndented(const Json& value, const std::string& pad) { writeIndentedText(value.dump(2), pad); }
 
 /// A property set's "decoded" object, written as dump(2) of the whole entry
-/// would write it as the entry's last member, one property at a time. entry
-/// is the rest of the entry; pad indents every line after the first.
-void writeWithPropertyList(const Json& entry, const PropertyListing& list, const std::string& pad)
+/// would write it as the entry's last member, one property at a time as it
+/// is read (see forEachListedProperty). entry is the rest of the entry; pad
+/// indents every line after the first.
+void writeWithPropertyList(const Json& entry, const std::string& body, std::uint64_t storedSize,
+                           const std::string& pad)
 {
     std::string text = entry.dump(2);
     text.resize(text.size() - 2);  // the closing "\n}"
     writeIndentedText(text, pad);
     std::cout << ",\n" << pad << "  \"decoded\": {\n" << pad << "    \"properties\": [";
     const std::string itemPad = pad + "      ";
-    const auto& properties = list.set.Properties;
-    for (std::size_t k = 0; k < properties.size(); ++k) {
-        std::cout << (k == 0 ? "\n" : ",\n") << itemPad;
-        writeIndentedText(propertyJson(properties[k], list.xml).dump(2), itemPad);
-    }
-    if (!properties.empty())
+    bool any = false;
+    const std::uint64_t notListed = forEachListedProperty(body, storedSize, [&](const nlohmann::json& property) {
+        std::cout << (any ? ",\n" : "\n") << itemPad;
+        writeIndentedText(property.dump(2), itemPad);
+        any = true;
+    });
+    if (any)
         std::cout << '\n' << pad << "    ";
-    std::cout << "]\n" << pad << "  }\n" << pad << '}';
+    std::cout << ']';
+    if (notListed > 0)
+        std::cout << ",\n" << pad << "    \"not_listed\": " << notListed;
+    std::cout << '\n' << pad << "  }\n" << pad << '}';
 }
 
 /// What the listing says of one entry.
@@ -113,8 +121,10 @@ struct EntryListing {
     bool compressed;
     std::int64_t uncompressedSize;  // the entry's size when stored uncompressed
     std::optional<bool> ok;         // with --verify
+    std::optional<std::string> damage;  // with --verify, why the resource is not ok
     std::optional<Json> decoded;    // with --decode, when the type is known
     std::optional<std::string> references;  // with --decode: a reference list's body, listed as it is read
+    std::optional<std::string> properties;  // with --decode: a readable property set's body, likewise
 };
 
 /// A reference list's "decoded" object, written one reference at a time:
@@ -179,6 +189,8 @@ Json entryJson(const EntryListing& e)
            {"uncompressed_size", e.uncompressedSize}};
     if (e.ok)
         r["ok"] = *e.ok;
+    if (e.damage)
+        r["damage"] = *e.damage;
     if (e.decoded)
         r["decoded"] = *e.decoded;
     return r;
@@ -213,6 +225,11 @@ void appendEntryJson(std::string& out, const EntryListing& e, const std::string&
         out.push_back(',');
         member("ok");
         out.append(*e.ok ? "true" : "false");
+    }
+    if (e.damage) {
+        out.push_back(',');
+        member("damage");
+        out.append(Json(*e.damage).dump());
     }
     out.append("\n").append(pad).push_back('}');
 }
@@ -249,9 +266,8 @@ public:
                   << (m_options.verify ? "       CHECK" : "") << '\n';
     }
 
-    /// One entry; a property set's decoded list, when there is one, comes
-    /// from list rather than from the entry's decoded value.
-    void resource(const EntryListing& e, const PropertyListing* list)
+    /// One entry, with its reference or property list read as it is written.
+    void resource(const EntryListing& e)
     {
         if (m_options.json) {
             if (e.references) {
@@ -260,7 +276,7 @@ public:
                 m_any = true;
                 return;
             }
-            if (!list && !e.decoded) {
+            if (!e.properties && !e.decoded) {
                 m_line.assign(m_any ? ",\n    " : "\n    ");
                 appendEntryJson(m_line, e, "    ");
                 std::cout.write(m_line.data(), static_cast<std::streamsize>(m_line.size()));
@@ -269,8 +285,8 @@ public:
             }
             std::cout << (m_any ? ",\n    " : "\n    ");
             const Json r = entryJson(e);
-            if (list)
-                writeWithPropertyList(r, *list, "    ");
+            if (e.properties)
+                writeWithPropertyList(r, *e.properties, static_cast<std::uint64_t>(e.entry.Size), "    ");
             else
                 writeIndented(r, "    ");
             m_any = true;
@@ -289,6 +305,8 @@ public:
         line.append(e.compressed ? "compressed, " + std::to_string(e.uncompressedSize) + " expanded" : "raw");
         if (e.ok)
             line.append("  ").append(*e.ok ? "ok" : "DAMAGED");
+        if (e.damage)
+            line.append(": ").append(*e.damage);
         std::cout << line;
         if (e.decoded)
             std::cout << "\n    " << e.decoded->dump();
@@ -296,11 +314,18 @@ public:
             std::cout << "\n    ";
             writeWithReferenceList(Json(), *e.references, std::nullopt);
         }
-        if (list) {
+        if (e.properties) {
             std::cout << "\n    {\"properties\":[";
-            for (std::size_t k = 0; k < list->set.Properties.size(); ++k)
-                std::cout << (k == 0 ? "" : ",") << propertyJson(list->set.Properties[k], list->xml).dump();
-            std::cout << "]}";
+            bool any = false;
+            const std::uint64_t notListed = forEachListedProperty(
+                *e.properties, static_cast<std::uint64_t>(e.entry.Size), [&](const nlohmann::json& property) {
+                    std::cout << (any ? "," : "") << property.dump();
+                    any = true;
+                });
+            std::cout << ']';
+            if (notListed > 0)
+                std::cout << ",\"not_listed\":" << notListed;
+            std::cout << '}';
         }
         std::cout << '\n';
     }
@@ -321,22 +346,21 @@ private:
 /// first bytes of the body for its stored form; with --verify or --decode
 /// the body, expanded once. A body stored uncompressed needs no check: the
 /// reader already saw that it lies inside the file.
-EntryListing describe(const InspectOptions& options, const IndexEntry& entry, const PackageResource& resource,
-                      std::optional<PropertyListing>& properties)
+EntryListing describe(const InspectOptions& options, const IndexEntry& entry, const PackageResource& resource)
 {
-    properties.reset();
     // --decode reads the whole body anyway: read it first, so that the head
     // comes from memory instead of a second read of the file.
     if (options.decode)
         resource.Data.bytes();
     const std::string head = resource.Data.head(9);
-    EntryListing e{entry, core::package::isCompressedResource(head), entry.Size, std::nullopt, std::nullopt, std::nullopt};
+    EntryListing e{entry,        core::package::isCompressedResource(head), entry.Size, std::nullopt, std::nullopt,
+                   std::nullopt, std::nullopt, std::nullopt};
     if (e.compressed)
         e.uncompressedSize = declaredSize(head);
     bool ok = true;
     std::optional<std::string> expanded;
     if (options.verify && e.compressed) {
-        expanded = expandedOrNothing(resource.Data);
+        expanded = expandedOrNothing(resource.Data, e.damage);
         ok = expanded.has_value();
     }
     if (options.verify)
@@ -347,11 +371,12 @@ EntryListing describe(const InspectOptions& options, const IndexEntry& entry, co
         if (isReferenceListType(entry.TypeID)) {
             e.references = std::move(*expanded);
         } else if (isPropertySetType(entry.TypeID)) {
-            properties = readPropertyListing(*expanded);
-            if (properties->error) {
-                e.decoded = std::move(*properties->error);
-                properties.reset();
-            }
+            // Read once to learn whether it reads at all, as an error replaces
+            // the list; then listed as it is read again.
+            if (auto error = propertySetError(*expanded))
+                e.decoded = std::move(*error);
+            else
+                e.properties = std::move(*expanded);
         } else if (auto decoded = decodeResource(entry.TypeID, *expanded)) {
             e.decoded = std::move(*decoded);
             // Damaged mesh data is damage, as the viewers that refuse it say.
@@ -380,10 +405,9 @@ int runInspect(const Arguments& args)
     std::size_t count = 0;
     IndexEntry entry;
     PackageResource resource;
-    std::optional<PropertyListing> properties;
     while (walk.next(entry, resource)) {
-        const EntryListing e = describe(options, entry, resource, properties);
-        output.resource(e, properties ? &*properties : nullptr);
+        const EntryListing e = describe(options, entry, resource);
+        output.resource(e);
         damaged += e.ok.value_or(true) ? 0 : 1;
         ++count;
     }

@@ -12,6 +12,7 @@
 #include "app/builder/builder_files.hpp"
 #include "command_registry.hpp"
 #include "core/package/package.hpp"
+#include "core/resources/texture.hpp"
 #include "package_arguments.hpp"
 #include "platform/error_trap.hpp"
 #include "platform/pending_file.hpp"
@@ -74,10 +75,14 @@ int runPreview(const cli::Arguments& args)
         std::cerr << "cannot create a temporary file for the preview\n";
         return cli::kExitProblem;
     }
+    std::string damage;
     if (!platform::replaceFileByWriter(outPath, bmp.path, [&](const std::string& path) {
-            return app::builder::exportPackagePreview(package, dds.path, path);
+            return app::builder::exportPackagePreview(package, dds.path, path, &damage);
         })) {
-        std::cout << "no previewable texture in " << packagePath << '\n';
+        if (!damage.empty())
+            std::cout << core::resources::kDamagedTextureTitle << ": " << damage << '\n';
+        else
+            std::cout << "no previewable texture in " << packagePath << '\n';
         return cli::kExitProblem;
     }
     std::cout << outPath << '\n';

@@ -26,7 +26,7 @@ int runView(const Arguments& args)
     if (!startBuilder())
         return kExitProblem;
     const auto outcome = app::diagnostics::viewReplacementPackage(package);
-    if (!outcome.drawn)
+    if (!outcome.drawn || outcome.textureDamaged)  // the message said why
         return kExitProblem;
     if (!outcome.bitmapPath) {
         std::cout << "No Preview: the skin package " << outcome.skinPackagePath << " holds no texture to preview\n";

@@ -7,6 +7,7 @@
 #include "core/render/draw_mesh.hpp"
 #include "core/resources/geometry_data.hpp"
 #include "core/resources/property_set.hpp"
+#include "core/resources/property_stream.hpp"
 #include "core/resources/property_values.hpp"
 #include "core/resources/replacement_record.hpp"
 #include "core/resources/scenegraph.hpp"
@@ -18,6 +19,8 @@
 namespace cli {
 namespace {
 using nlohmann::json;
+// Names and texts longer than this are listed cut.
+constexpr std::size_t kListedBytes = 4096;
 using core::package::idToText;
 
 /// JSON strings must be UTF-8; resource bytes are not always. Bytes outside
@@ -190,17 +193,60 @@ json propertyJson(const Property& property, bool xml)
             {"number", property.Number}};
 }
 
-PropertyListing readPropertyListing(const std::string& body)
+std::optional<json> propertySetError(const std::string& body)
 {
-    PropertyListing listing;
-    listing.xml = isXmlPropertySet(body);
     try {
         QuietReaders quiet;
-        gsReadPropertySet(body, listing.set);
+        core::resources::forEachStreamedProperty(body, kListedBytes, [](const core::resources::StreamedProperty&) {});
     } catch (const platform::RunError& e) {
-        listing.set = PropertySet{};
-        listing.error = json{{"error", e.what()}};
+        return json{{"error", e.what()}};
     }
-    return listing;
+    return std::nullopt;
+}
+
+std::uint64_t forEachListedProperty(const std::string& body, std::uint64_t storedSize,
+                                    const std::function<void(const json& entry)>& onEntry)
+{
+    using core::resources::StreamedProperty;
+    const bool xml = isXmlPropertySet(body);
+    std::uint64_t budget = 16 * storedSize + 65536;
+    std::uint64_t notListed = 0;
+    std::optional<StreamedProperty> run;  // the entry being gathered
+    std::uint64_t repeats = 0;
+    const auto flush = [&] {
+        if (!run)
+            return;
+        json entry = propertyJson(Property{run->DataType, run->Name, run->Text, run->Number}, xml);
+        if (run->nameLength > run->Name.size())
+            entry["name_length"] = run->nameLength;
+        if (run->textLength > run->Text.size())
+            entry["text_length"] = run->textLength;
+        if (repeats > 1)
+            entry["repeated"] = repeats;
+        onEntry(entry);
+        run.reset();
+    };
+    const auto same = [](const StreamedProperty& a, const StreamedProperty& b) {
+        return a.DataType == b.DataType && a.Name == b.Name && a.Text == b.Text && a.Number == b.Number &&
+               a.nameLength == b.nameLength && a.textLength == b.textLength;
+    };
+    QuietReaders quiet;
+    core::resources::forEachStreamedProperty(body, kListedBytes, [&](const StreamedProperty& property) {
+        if (run && same(*run, property)) {
+            ++repeats;
+            return;
+        }
+        flush();
+        const std::uint64_t cost = 32 + property.Name.size() + property.Text.size();
+        if (notListed > 0 || cost > budget) {
+            ++notListed;
+            return;
+        }
+        budget -= cost;
+        run = property;
+        repeats = 1;
+    });
+    flush();
+    return notListed;
 }
 } // namespace cli

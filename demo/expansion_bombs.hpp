@@ -31,4 +31,11 @@ void writeWithLargeTextures(const std::string& sourcePath, const std::string& pa
 /// the package holds no record.
 bool claimRecordEntries(PackageFile& package, std::int32_t entries);
 
+/// Copies the skin package at sourcePath to path with its property set
+/// (EBCF3E27) holding a full-body skin's own properties, name among them, and
+/// then claiming two billion more: 16 MB of zeros, about 1.4 million empty
+/// properties of 12 bytes, stored in about 65 KB. Returns the bytes the
+/// skin's own properties take, before the zeros.
+std::size_t writeWithPropertySetBomb(const std::string& sourcePath, const std::string& path, const std::string& name);
+
 } // namespace demo

@@ -16,7 +16,10 @@ namespace {
 const std::filesystem::path& scratch()
 {
     static const std::filesystem::path root = [] {
-        const std::filesystem::path path = "/tmp/gladewick-fuzz-intake-" + std::to_string(::getpid());
+        // In memory where there is such a folder: every copy is flushed to
+        // the disk, which on a disk would make the runs few.
+        const std::filesystem::path base = std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : "/tmp";
+        const std::filesystem::path path = base / ("gladewick-fuzz-intake-" + std::to_string(::getpid()));
         std::filesystem::create_directories(path / "game" / "Downloads");
         return path;
     }();

@@ -9,12 +9,14 @@
 
 #include "core/package/decompress_file.hpp"
 #include "core/resources/property_set.hpp"
+#include "core/resources/property_stream.hpp"
 #include "core/resources/replacement_record.hpp"
 #include "core/resources/scenegraph.hpp"
 #include "core/resources/texture.hpp"
 #include "core/resources/texture_stream.hpp"
 #include "platform/dds_convert.hpp"
 #include "platform/error_trap.hpp"
+#include "platform/refpack_commands.hpp"
 #include "platform/support_library.hpp"
 #include "platform/message_service.hpp"
 
@@ -62,6 +64,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     PropertySet set;
     gsReadBinPropertySet(data, set);
     gsReadXMLPropertySet(data, set);
+    // Read one property at a time, an uncompressed set gives what the whole
+    // reader gives, and fails where it fails.
+    if (!core::package::isCompressedResource(data)) {
+        g_trapped = false;
+        PropertySet whole;
+        gsReadPropertySet(data, whole);
+        const bool wholeTrapped = g_trapped;
+        g_trapped = false;
+        std::size_t k = 0;
+        core::resources::forEachStreamedProperty(data, SIZE_MAX, [&](const core::resources::StreamedProperty& p) {
+            if (k >= whole.Properties.size() || p.Name != whole.Properties[k].Name ||
+                p.Text != whole.Properties[k].Text || p.DataType != whole.Properties[k].DataType ||
+                !(p.Number == whole.Properties[k].Number || (p.Number != p.Number && whole.Properties[k].Number !=
+                                                                                         whole.Properties[k].Number)))
+                std::abort();
+            ++k;
+        });
+        if (g_trapped != wholeTrapped || k != whole.Properties.size())
+            std::abort();
+    }
 #elif FUZZ_READER == 6
     SkinDefinition skin;
     gsReadSKIN(data, skin);
@@ -85,17 +107,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
 #elif FUZZ_READER == 9
     // A whole texture resource through the preview, as the skin picker does.
     static const std::string dds = scratch("-p.dds"), bmp = scratch("-p.bmp");
-    core::resources::exportTexturePreview({data}, dds, bmp);
-    // The streamed walk finds the image that the whole read picks; a stream
-    // damaged past what the walk reads is no comparison.
+    // The preview refuses a damaged stream exactly as the whole expansion
+    // does, wherever the damage lies.
+    std::string refusal, wholeRefusal;
+    try {
+        core::resources::exportTexturePreview({data}, dds, bmp);
+    } catch (const platform::refpack::DamagedStream& e) {
+        refusal = e.what();
+    }
     std::string body = data;
     if (core::package::isCompressedResource(data)) {
         try {
             body = Decompress(data, static_cast<std::int32_t>(data.size()));
-        } catch (const platform::RunError&) {
-            return 0;
+        } catch (const platform::RunError& e) {
+            wholeRefusal = e.what();
         }
     }
+    if (refusal != wholeRefusal)
+        std::abort();
+    if (!refusal.empty())
+        return 0;
+    // The streamed walk finds the image that the whole read picks.
     g_trapped = false;
     RcolHeader header;
     gsReadRCOLHeader(body, header);

@@ -27,13 +27,13 @@ void writeBitmap24(const std::string& path, std::int32_t width, std::int32_t hei
         throwRunError(kInvalidCall, "Bitmap pixels do not match " + std::to_string(width) + " x " +
                                         std::to_string(height));
     const std::size_t rowBytes = static_cast<std::size_t>(width) * 3;
-    writeBitmap24Rows(path, width, height, [&](std::int32_t y, std::string& row) {
-        row.assign(pixels, static_cast<std::size_t>(y) * rowBytes, rowBytes);
+    writeBitmap24Rows(path, width, height, [&](std::int32_t y, const RowPieceSink& put) {
+        put(std::string_view(pixels).substr(static_cast<std::size_t>(y) * rowBytes, rowBytes));
     });
 }
 
 void writeBitmap24Rows(const std::string& path, std::int32_t width, std::int32_t height,
-                       const std::function<void(std::int32_t y, std::string& row)>& rowOf)
+                       const std::function<void(std::int32_t y, const RowPieceSink& put)>& rowOf)
 {
     if (width <= 0 || height <= 0)
         throwRunError(kInvalidCall, "No bitmap of " + std::to_string(width) + " x " + std::to_string(height));
@@ -61,17 +61,23 @@ void writeBitmap24Rows(const std::string& path, std::int32_t width, std::int32_t
 
     PendingFile file(path);
     const std::string padding(static_cast<std::size_t>(stride - rowBytes), '\0');
-    std::string row;
-    for (std::int32_t y = height - 1; y >= 0; --y) {
-        rowOf(y, row);
-        if (row.size() != rowBytes)
-            throwRunError(kInvalidCall, "Bitmap row " + std::to_string(y) + " does not match the width");
-        out += row;
-        out += padding;
+    std::uint64_t rowDone = 0;
+    const RowPieceSink put = [&](std::string_view piece) {
+        rowDone += piece.size();
+        if (rowDone > rowBytes)
+            return;  // refused below, once the row is over
+        out.append(piece);
         if (out.size() >= kWriteChunk) {
             file.write(out);
             out.clear();
         }
+    };
+    for (std::int32_t y = height - 1; y >= 0; --y) {
+        rowDone = 0;
+        rowOf(y, put);
+        if (rowDone != rowBytes)
+            throwRunError(kInvalidCall, "Bitmap row " + std::to_string(y) + " does not match the width");
+        out += padding;
     }
     file.write(out);
     file.commit();

@@ -16,4 +16,10 @@ namespace platform {
 /// the type is not one of those or blocks is too short for the image.
 bool decodeDxtImage(std::int32_t compressionType, std::int32_t width, std::int32_t height, const std::string& blocks,
                     std::vector<std::uint8_t>& rgba);
+/// The same image sampled down: every stepX-th pixel of every stepY-th row
+/// from the first, ceil(width / stepX) x ceil(height / stepY) pixels, with
+/// only the blocks those pixels lie in decoded.
+bool decodeDxtImageSampled(std::int32_t compressionType, std::int32_t width, std::int32_t height,
+                           const std::string& blocks, std::int32_t stepX, std::int32_t stepY,
+                           std::vector<std::uint8_t>& rgba);
 } // namespace platform

@@ -18,10 +18,18 @@ inline constexpr std::size_t kMaxExpansion = 260;
 // The farthest a copy reaches back.
 inline constexpr std::size_t kMaxDistance = 131072;
 
+/// A compressed stream that cannot expand to what it declares: a RunError
+/// like any failed read, told apart so that readers can refuse the resource
+/// with its message instead of reporting an unexpected failure.
+class DamagedStream : public RunError {
+public:
+    using RunError::RunError;
+};
+
 /// Ends the read of a damaged stream, as every expansion reports it.
 [[noreturn]] inline void damaged(const char* what)
 {
-    throwRunError(kInputPastEnd, std::string("Damaged compressed data: ") + what);
+    throw DamagedStream(kInputPastEnd, std::string("Damaged compressed data: ") + what);
 }
 
 struct Command {
@@ -72,6 +80,56 @@ inline Command decodeCommand(const unsigned char* in)
         break;
     }
     return c;
+}
+
+/// The declared size of a stored stream whose header is sound, checked
+/// against what the stream could produce before anything is allocated.
+inline std::size_t declaredSize(const unsigned char* in, std::size_t size)
+{
+    if (size < kStreamStart || in[4] != 0x10 || in[5] != 0xFB)
+        damaged("no RefPack header");
+    const std::size_t declared = std::size_t{in[6]} << 16 | std::size_t{in[7]} << 8 | in[8];
+    if (declared > size * kMaxExpansion)
+        damaged("declared size larger than the stream can produce");
+    return declared;
+}
+
+/// The verdict of the whole expansion on a stored stream, reached by walking
+/// its commands without producing a byte: the same checks in the same order
+/// as both expanders make them, so a reader that stops early still refuses
+/// damage that lies past where it stops, with the same message. Costs one
+/// pass over the stored bytes, never the expanded size.
+inline void checkStream(const unsigned char* in, std::size_t size)
+{
+    const std::size_t declared = declaredSize(in, size);
+    std::size_t ip = kStreamStart;
+    std::size_t op = 0;
+    for (;;) {
+        if (ip >= size)
+            damaged("stream ends without a stop code");
+        const std::size_t length = commandLength(in[ip]);
+        if (size - ip < length)
+            damaged("truncated command");
+        const Command command = decodeCommand(in + ip);
+        ip += length;
+        if (command.plain > size - ip)
+            damaged("literals run past the end of the stream");
+        if (command.plain > declared - op)
+            damaged("literals run past the declared size");
+        ip += command.plain;
+        op += command.plain;
+        if (command.copy > 0) {
+            if (command.distance > op)
+                damaged("back-reference before the start of the output");
+            if (command.copy > declared - op)
+                damaged("copy runs past the declared size");
+            op += command.copy;
+        }
+        if (command.stop)
+            break;
+    }
+    if (op != declared)
+        damaged("output shorter than the declared size");
 }
 
 } // namespace platform::refpack

@@ -14,7 +14,7 @@ constexpr std::size_t kWindow = 2 * refpack::kMaxDistance;
 constexpr std::size_t kMask = kWindow - 1;
 } // namespace
 
-ResourceStream::ResourceStream(std::string_view stored) : m_stored(stored)
+ResourceStream::ResourceStream(std::string_view stored, Verdict verdict) : m_stored(stored)
 {
     const auto* in = reinterpret_cast<const unsigned char*>(stored.data());
     m_compressed = stored.size() >= 6 && in[4] == 0x10 && in[5] == 0xFB;
@@ -22,11 +22,9 @@ ResourceStream::ResourceStream(std::string_view stored) : m_stored(stored)
         m_size = stored.size();
         return;
     }
-    if (stored.size() < refpack::kStreamStart)
-        damaged("no RefPack header");
-    m_size = std::uint64_t{in[6]} << 16 | std::uint64_t{in[7]} << 8 | in[8];
-    if (m_size > stored.size() * refpack::kMaxExpansion)
-        damaged("declared size larger than the stream can produce");
+    if (verdict == Verdict::WholeStream)
+        refpack::checkStream(in, stored.size());
+    m_size = refpack::declaredSize(in, stored.size());
     m_ip = refpack::kStreamStart;
     m_window.reset(new unsigned char[kWindow]);  // pages are touched only as far as output reaches
     if (m_size == 0)

@@ -8,13 +8,24 @@
 #include <string_view>
 #include <memory>
 
+#include "platform/refpack_commands.hpp"
+
 namespace platform {
 
 class ResourceStream {
 public:
-    /// stored must outlive the stream. A compressed resource with a damaged
-    /// header is refused here, as the whole expansion refuses it.
-    explicit ResourceStream(std::string_view stored);
+    /// How much of a compressed stream is judged before it is read.
+    enum class Verdict {
+        /// All of it, at once: damage anywhere in the stream is refused here
+        /// as the whole expansion refuses it, however little is then read.
+        WholeStream,
+        /// Only what is read: for readers that take a few fields and must
+        /// not fail for damage past them. The header is always checked.
+        AsFarAsRead,
+    };
+    /// stored must outlive the stream. A damaged stream throws
+    /// refpack::DamagedStream with the whole expansion's message.
+    explicit ResourceStream(std::string_view stored, Verdict verdict = Verdict::WholeStream);
 
     /// The expanded size (the declared one of a compressed resource).
     std::uint64_t size() const { return m_size; }

@@ -10,7 +10,6 @@
 
 namespace {
 using platform::refpack::damaged;
-using platform::refpack::kMaxExpansion;
 using platform::refpack::kStreamStart;
 // Room past a command's own bytes that lets it move whole blocks instead of
 // exact lengths; the overshoot stays inside the buffers and is rewritten by
@@ -165,11 +164,7 @@ std::string Decompress(const std::string& data, std::int32_t length)
 {
     const std::size_t inSize = length < 0 ? 0 : std::min(static_cast<std::size_t>(length), data.size());
     const auto* in = reinterpret_cast<const unsigned char*>(data.data());
-    if (inSize < kStreamStart || in[4] != 0x10 || in[5] != 0xFB)
-        damaged("no RefPack header");
-    const std::size_t outSize = std::size_t{in[6]} << 16 | std::size_t{in[7]} << 8 | in[8];
-    if (outSize > inSize * kMaxExpansion)
-        damaged("declared size larger than the stream can produce");
+    const std::size_t outSize = platform::refpack::declaredSize(in, inSize);
 
     std::string result(outSize, '\0');
     Expander(in, inSize, reinterpret_cast<unsigned char*>(result.data()), outSize).run();

@@ -59,7 +59,8 @@ xml='<?xml version="1.0"?><Sims2Package type="assets"><PackagedFile><Name>a.pack
   printf 'DBPFdatahi'
 } >"$work/downloads/seed.sims2pack"
 cp "$work/downloads/seed.sims2pack" "$work/archived/"
-find "$work/packages" -type f -size -64k | head -n 3 | xargs -r cp -t "$work/archived"
+mapfile -t small < <(find "$work/packages" -type f -size -64k)  # no pipe into head: pipefail
+[ ${#small[@]} -gt 0 ] && cp "${small[@]:0:3}" "$work/archived/"
 echo "thanks for downloading" >"$work/archived/readme.txt"
 ln -s readme.txt "$work/archived/link.package"
 for format in zip 7z tar.gz tar.xz; do

@@ -10,6 +10,7 @@
 #include "platform/error_trap.hpp"
 #include "platform/game_folders.hpp"
 #include "platform/pending_file.hpp"
+#include "platform/refpack_commands.hpp"
 #include "platform/run_temp_folder.hpp"
 
 namespace app::builder {
@@ -65,7 +66,8 @@ std::string storedBody(const PackageResource& resource)
     return stored.bytes();
 }
 
-bool exportPackagePreview(const PackageFile& package, const std::string& ddsPath, const std::string& bmpPath)
+bool exportPackagePreview(const PackageFile& package, const std::string& ddsPath, const std::string& bmpPath,
+                          std::string* damage)
 {
     // The listing reports its own failures; what fails in the export is the
     // caller's, so reported at the caller's location.
@@ -73,8 +75,14 @@ bool exportPackagePreview(const PackageFile& package, const std::string& ddsPath
     std::vector<PackageResource> textures;
     gflngGetPackageFilesOfType(package, textures, {types().texture});
     glngErrLocation = location;
-    return core::resources::exportTexturePreview(
-        textures.size(), [&textures](std::size_t k) { return storedBody(textures[k]); }, ddsPath, bmpPath);
+    try {
+        return core::resources::exportTexturePreview(
+            textures.size(), [&textures](std::size_t k) { return storedBody(textures[k]); }, ddsPath, bmpPath);
+    } catch (const platform::refpack::DamagedStream& e) {
+        if (damage)
+            *damage = e.what();
+        return false;
+    }
 }
 
 bool readSearchedIndex(const std::string& path, std::vector<IndexEntry>& index,

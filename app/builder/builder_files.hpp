@@ -50,8 +50,11 @@ bool firstBody(const PackageFile& package, const Filter& filter, std::string& bo
 std::string storedBody(const PackageResource& resource);
 /// Writes bmpPath, a bitmap of the package's first previewable texture (a
 /// DXT texture goes through ddsPath); false when none can be shown. Each
-/// texture is expanded only as far as its images are walked.
-bool exportPackagePreview(const PackageFile& package, const std::string& ddsPath, const std::string& bmpPath);
+/// texture is expanded only as far as its images are walked. A texture
+/// reached on the way whose compressed stream is damaged refuses the
+/// preview: false, with the whole expansion's message in damage when given.
+bool exportPackagePreview(const PackageFile& package, const std::string& ddsPath, const std::string& bmpPath,
+                          std::string* damage = nullptr);
 
 /// The index of a package met in a search over the player's folders. A
 /// package whose header or index cannot be read (a failed download, a cut

@@ -6,6 +6,7 @@
 #include "core/package/decompress_file.hpp"
 #include "core/resources/geometry_data.hpp"
 #include "core/resources/texture.hpp"
+#include "platform/refpack_commands.hpp"
 
 namespace app::builder {
 
@@ -60,8 +61,12 @@ core::resources::RgbaImage skinTexture(const PackageFile& skin)
     std::vector<PackageResource> textures;
     gflngGetPackageFilesOfType(skin, textures, {types().texture});
     core::resources::RgbaImage image;
-    core::resources::decodeTexturePreview(
-        textures.size(), [&textures](std::size_t k) { return storedBody(textures[k]); }, image);
+    try {
+        core::resources::decodeTexturePreview(
+            textures.size(), [&textures](std::size_t k) { return storedBody(textures[k]); }, image);
+    } catch (const platform::refpack::DamagedStream&) {
+        image = {};  // a damaged texture is not drawn: the mesh shows without it
+    }
     return image;
 }
 

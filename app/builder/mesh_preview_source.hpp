@@ -37,7 +37,7 @@ std::string nothingDrawnProblem(const std::string& origin);
 
 /// The texture of a loaded skin package that the picker previews (the first
 /// DXT1/DXT3/DXT5 or raw texture, largest level), decoded; an empty image
-/// when none is usable.
+/// when none is usable or its stream is damaged.
 core::resources::RgbaImage skinTexture(const PackageFile& skin);
 
 } // namespace app::builder

@@ -8,6 +8,7 @@
 #include "core/catalogue/npc_paths.hpp"
 #include "core/package/package.hpp"
 #include "core/resources/property_set.hpp"
+#include "core/resources/texture.hpp"
 #include "platform/error_trap.hpp"
 #include "platform/message_service.hpp"
 #include "platform/winfs.hpp"
@@ -171,8 +172,12 @@ SkinPreview previewSkinPackage(const std::string& packagePath)
         gsKillFile(ddsPath);
         gsKillFile(bmpPath);
         glngErrLocation = 4000;
-        if (exportPackagePreview(package, ddsPath, bmpPath))
+        std::string damage;
+        if (exportPackagePreview(package, ddsPath, bmpPath, &damage))
             preview.bitmapPath = bmpPath;
+        else if (!damage.empty())
+            platform::messages().message(core::resources::kDamagedTextureTitle, damage,
+                                         platform::MessageIcon::Exclamation);
         glngErrLocation = 7000;
         gsKillFile(tempFile("GZPStemp.dat"));
         std::string body;

@@ -5,6 +5,7 @@
 #include "app/diagnostics/replacement_reading.hpp"
 #include "core/catalogue/npc_paths.hpp"
 #include "core/package/package.hpp"
+#include "core/resources/texture.hpp"
 #include "platform/error_trap.hpp"
 #include "platform/game_folders.hpp"
 #include "platform/message_service.hpp"
@@ -15,14 +16,21 @@ namespace app::diagnostics {
 namespace {
 /// Writes the preview bitmap of the skin at skinPath; false when it has no
 /// previewable texture or cannot be read at all. Only reading the skin is
-/// forgiven: a failure to write the preview (a full disk) is reported.
-bool exportSkinPreview(const std::string& skinPath, const std::string& ddsPath, const std::string& bmpPath)
+/// forgiven: a failure to write the preview (a full disk) is reported. A
+/// damaged texture stream is told, as the preview refuses it.
+bool exportSkinPreview(const std::string& skinPath, const std::string& ddsPath, const std::string& bmpPath,
+                       bool& textureDamaged)
 {
     FailureCapture failures;
     PackageFile skin;
     if (failures.capture([&] { gsLoadPackage(skinPath, skin); }))
         return false;
-    return app::builder::exportPackagePreview(skin, ddsPath, bmpPath);
+    std::string damage;
+    const bool written = app::builder::exportPackagePreview(skin, ddsPath, bmpPath, &damage);
+    textureDamaged = !damage.empty();
+    if (textureDamaged)
+        platform::messages().message(core::resources::kDamagedTextureTitle, damage, platform::MessageIcon::Exclamation);
+    return written;
 }
 
 std::string skinNotFoundDetails(const std::string& skinName)
@@ -71,7 +79,7 @@ ViewOutcome viewReplacementPackage(const std::string& packagePath)
         // A bitmap left by an earlier preview must never stand in for this skin.
         gsKillFile(ddsPath);
         gsKillFile(bmpPath);
-        if (exportSkinPreview(skinPath, ddsPath, bmpPath))
+        if (exportSkinPreview(skinPath, ddsPath, bmpPath, outcome.textureDamaged))
             outcome.bitmapPath = bmpPath;
     });
     return outcome;

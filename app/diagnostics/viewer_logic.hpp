@@ -15,6 +15,9 @@ struct ViewOutcome {
     /// The bitmap to draw stretched to 512 x 512 (programFolder()/temp/
     /// bmptemp.bmp), or nullopt: draw the no-preview picture.
     std::optional<std::string> bitmapPath;
+    /// The skin's texture stream is damaged: the preview was refused with a
+    /// message ("Damaged Texture"), and the no-preview picture is drawn.
+    bool textureDamaged = false;
     /// The skin package previewed (full path), when one was found.
     std::string skinPackagePath;
     /// The package itself could be read: its mesh can be shown in 3D, even

@@ -1,5 +1,6 @@
 #include "archive_reader.hpp"
 
+#include <locale.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -46,10 +47,35 @@ std::string lower(std::string text)
     return text;
 }
 
+/// libarchive converts names stored as UTF-16 (RAR, 7-Zip) into the
+/// character set of the current locale, which in a console started with
+/// LANG=C is ASCII, and then gives no name at all. While it reads, this
+/// thread's locale is C.UTF-8, so every name arrives as UTF-8.
+class Utf8Names {
+public:
+    Utf8Names()
+    {
+        static const locale_t utf8 = ::newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
+        if (utf8)
+            m_previous = ::uselocale(utf8);
+    }
+    ~Utf8Names()
+    {
+        if (m_previous)
+            ::uselocale(m_previous);
+    }
+    Utf8Names(const Utf8Names&) = delete;
+    Utf8Names& operator=(const Utf8Names&) = delete;
+
+private:
+    locale_t m_previous = static_cast<locale_t>(nullptr);
+};
+
 } // namespace
 
 ArchiveReader::ArchiveReader(const std::string& path) : m_archive(archive_read_new())
 {
+    const Utf8Names names;
     if (!m_archive)
         throw IntakeError("cannot be read (out of memory)");
     archive_read_support_filter_all(m_archive);
@@ -74,6 +100,7 @@ ArchiveReader::~ArchiveReader()
 
 std::optional<ArchiveMember> ArchiveReader::next()
 {
+    const Utf8Names names;
     archive_entry* entry = nullptr;
     const int status = archive_read_next_header(m_archive, &entry);
     if (status == ARCHIVE_EOF)

@@ -8,4 +8,6 @@ target_sources(app_intake_archives PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/sims2pack_reader.cpp ${CMAKE_CURRENT_LIST_DIR}/sims2pack_reader.hpp
   ${CMAKE_CURRENT_LIST_DIR}/archive_reader.cpp ${CMAKE_CURRENT_LIST_DIR}/archive_reader.hpp
   ${CMAKE_CURRENT_LIST_DIR}/member_names.cpp ${CMAKE_CURRENT_LIST_DIR}/member_names.hpp
-  ${CMAKE_CURRENT_LIST_DIR}/intake_plan.cpp ${CMAKE_CURRENT_LIST_DIR}/intake_plan.hpp)
+  ${CMAKE_CURRENT_LIST_DIR}/intake_sources.cpp ${CMAKE_CURRENT_LIST_DIR}/intake_sources.hpp
+  ${CMAKE_CURRENT_LIST_DIR}/intake_plan.cpp ${CMAKE_CURRENT_LIST_DIR}/intake_plan.hpp
+  ${CMAKE_CURRENT_LIST_DIR}/intake_execution.cpp)

@@ -1,18 +1,13 @@
 #include "intake_plan.hpp"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <set>
 
 #include "archive_reader.hpp"
+#include "intake_sources.hpp"
 #include "member_names.hpp"
 #include "platform/ascii_case.hpp"
 #include "platform/error_trap.hpp"
@@ -21,24 +16,6 @@
 
 namespace app::intake {
 namespace {
-
-constexpr std::size_t kPieceBytes = 1u << 20;
-constexpr std::size_t kLeadingBytes = 16;  // enough for "DBPF" and "Sims2 Packager"
-/// A .sims2pack inside an archive is copied to a temporary file to be read;
-/// real ones are a few megabytes.
-constexpr std::uint64_t kMaxNestedSims2PackBytes = 1ull << 30;
-
-const std::string kPasswordReason = "protected by a password: skipped";
-const std::string kCancelledReason = "not copied: cancelled";
-
-std::string fileNameOf(const std::string& path) { return std::filesystem::path(path).filename().string(); }
-
-std::string megabytes(std::uint64_t bytes) { return std::to_string((bytes + (1 << 20) - 1) >> 20) + " MB"; }
-
-bool endsWithIgnoringCase(const std::string& text, std::string_view end)
-{
-    return text.size() >= end.size() && platform::asciiLower(text.substr(text.size() - end.size())) == end;
-}
 
 bool isPackage(std::string_view leading) { return hasPackageMagic(leading); }
 
@@ -78,143 +55,6 @@ ByteSource emptySource()
     return [] { return std::string_view(); };
 }
 
-/// The bytes of a RandomAccess from offset, length bytes, in pieces.
-ByteSource rangeSource(const RandomAccess& bytes, std::uint64_t offset, std::uint64_t length)
-{
-    auto buffer = std::make_shared<std::string>();
-    return [&bytes, offset, length, buffer, done = std::uint64_t(0)]() mutable -> std::string_view {
-        const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(kPieceBytes, length - done));
-        buffer->resize(want);
-        const std::size_t got = want == 0 ? 0 : bytes.readAt(offset + done, *buffer);
-        if (got < want)
-            throw IntakeError("is cut short");
-        done += got;
-        return std::string_view(buffer->data(), got);
-    };
-}
-
-/// The current archive member's bytes: leading (already read) first.
-ByteSource memberSource(ArchiveReader& reader, std::string leading)
-{
-    auto buffer = std::make_shared<std::string>();
-    return [&reader, buffer, leading = std::move(leading)]() mutable -> std::string_view {
-        if (!leading.empty()) {
-            *buffer = std::move(leading);
-            leading.clear();
-            return *buffer;
-        }
-        buffer->resize(kPieceBytes);
-        return std::string_view(buffer->data(), reader.read(*buffer));
-    };
-}
-
-/// A member taken for a package by its name turned out not to be one.
-struct NotAPackage {};
-/// The game reads packages with signed 32-bit offsets: nothing larger is one.
-constexpr std::uint64_t kMaxPackageBytes = 0x7FFFFFFF;
-struct TooLargeForAPackage {};
-const std::string kTooLargeReason = "too large for a package (the game reads none over 2 GB)";
-
-const std::string kNotAPackageReason = "not a package (it does not begin with DBPF)";
-
-/// source, checked to begin with "DBPF" before its first bytes are handed on
-/// and to stay within the size of a package, whatever its headers declared.
-ByteSource packageOnly(ByteSource source)
-{
-    auto checked = std::make_shared<std::string>();
-    return [source = std::move(source), checked, done = false, total = std::uint64_t(0)]() mutable -> std::string_view {
-        if (done) {
-            const std::string_view piece = source();
-            total += piece.size();
-            if (total > kMaxPackageBytes)
-                throw TooLargeForAPackage{};
-            return piece;
-        }
-        // Gathered until the magic can be judged; pieces are large, so
-        // this is one piece but for the tiniest members.
-        for (std::string_view piece = source(); ; piece = source()) {
-            checked->append(piece);
-            if (checked->size() >= 4 || piece.empty())
-                break;
-        }
-        if (!hasPackageMagic(*checked))
-            throw NotAPackage{};
-        done = true;
-        total = checked->size();
-        return *checked;
-    };
-}
-
-bool hasPackageName(const std::string& name) { return endsWithIgnoringCase(name, ".package"); }
-
-std::string readLeading(ArchiveReader& reader)
-{
-    std::string leading(kLeadingBytes, '\0');
-    std::size_t have = 0;
-    while (have < leading.size()) {
-        const std::size_t got = reader.read(std::span<char>(leading.data() + have, leading.size() - have));
-        if (got == 0)
-            break;
-        have += got;
-    }
-    leading.resize(have);
-    return leading;
-}
-
-/// An anonymous temporary file (gone when closed, even after a crash) for a
-/// .sims2pack found inside an archive.
-class SpooledFile final : public RandomAccess {
-public:
-    SpooledFile() : m_file(std::tmpfile())
-    {
-        if (!m_file)
-            throw IntakeError(std::string("cannot be unpacked (no temporary file: ") + std::strerror(errno) + ")");
-    }
-    ~SpooledFile() override { std::fclose(m_file); }
-    SpooledFile(const SpooledFile&) = delete;
-    SpooledFile& operator=(const SpooledFile&) = delete;
-
-    void append(std::string_view bytes)
-    {
-        if (std::fwrite(bytes.data(), 1, bytes.size(), m_file) != bytes.size() || std::fflush(m_file) != 0)
-            throw IntakeError("cannot be unpacked (the temporary folder's disk is full)");
-        m_size += bytes.size();
-    }
-    std::uint64_t size() const override { return m_size; }
-    std::size_t readAt(std::uint64_t offset, std::span<char> out) const override
-    {
-        std::size_t done = 0;
-        while (done < out.size()) {
-            const ssize_t got = ::pread(::fileno(m_file), out.data() + done, out.size() - done,
-                                        static_cast<off_t>(offset + done));
-            if (got < 0 && errno == EINTR)
-                continue;
-            if (got <= 0)
-                break;
-            done += static_cast<std::size_t>(got);
-        }
-        return done;
-    }
-
-private:
-    std::FILE* m_file;
-    std::uint64_t m_size = 0;
-};
-
-std::unique_ptr<SpooledFile> spool(ArchiveReader& reader, std::string leading, const FreeSpaceProbe& freeSpace)
-{
-    auto file = std::make_unique<SpooledFile>();
-    const std::string folder = std::filesystem::temp_directory_path().string();
-    const std::uint64_t free = freeSpace(folder);
-    const std::uint64_t room = std::min(kMaxNestedSims2PackBytes, free - std::min(free, kFreeSpaceReserve));
-    const ByteSource source = memberSource(reader, std::move(leading));
-    for (std::string_view piece = source(); !piece.empty(); piece = source()) {
-        if (file->size() + piece.size() > room)
-            throw IntakeError("is too large to unpack (over " + megabytes(room) + ")");
-        file->append(piece);
-    }
-    return file;
-}
 
 /// Plans one download; the items of all downloads go into one list.
 class Planner {
@@ -272,16 +112,6 @@ private:
         m_plan.items.push_back(std::move(item));
     }
 
-    DownloadsPlacement& placementFor(const std::string& folder)
-    {
-        auto found = m_placements.find(folder);
-        if (found == m_placements.end())
-            found = m_placements
-                        .emplace(folder, std::make_unique<DownloadsPlacement>(m_plan.downloads, folder,
-                                                                              m_plan.freeSpace))
-                        .first;
-        return *found->second;
-    }
 
     /// Where a package goes; its bytes (makeSource) are read only when a file
     /// of its name already lies below Downloads.
@@ -290,7 +120,7 @@ private:
                       MakeSource&& makeSource)
     {
         try {
-            DownloadsPlacement& placement = placementFor(folder);
+            DownloadsPlacement& placement = m_placements.at(folder);
             item.folder = placement.relativeFolder();
             if (size && *size > kMaxPackageBytes) {
                 refuse(item, kTooLargeReason + ": " + megabytes(*size));
@@ -378,6 +208,8 @@ private:
         } catch (const IntakeError& error) {
             IntakeItem item;
             item.source = path;
+            if (!hasArchiveName(fileNameOf(path)))  // a picture or a readme given with the skins
+                return skip(item, "not a package, a .sims2pack or an archive");
             refuse(item, fileNameOf(path) + " is neither a package, a .sims2pack nor an archive that can be read (" +
                              error.what() + ")");
             return;
@@ -477,7 +309,7 @@ private:
     IntakePlan& m_plan;
     std::string m_folderChoice;
     std::set<std::string> m_names;
-    std::map<std::string, std::unique_ptr<DownloadsPlacement>> m_placements;
+    PlacementsByFolder m_placements{m_plan.downloads, m_plan.freeSpace};
     std::string m_currentMember;
 };
 
@@ -496,183 +328,6 @@ IntakePlan planIntake(const std::vector<std::string>& files, const std::string& 
     for (const std::string& file : files)
         planner.planFile(file);
     return plan;
-}
-
-namespace {
-
-/// Copies what a plan adds, download by download, in the plan's order.
-class Executor {
-public:
-    Executor(const IntakePlan& plan, IntakeResult& result, const IntakeProgress& progress)
-        : m_plan(plan), m_result(result), m_progress(progress)
-    {
-        for (const IntakeItem& item : result.items)
-            m_total += item.state == IntakeState::ToAdd;
-    }
-
-    void run(const std::string& source, const std::vector<std::size_t>& indices)
-    {
-        const ItemOrigin origin = m_result.items[indices.front()].origin;
-        if (origin == ItemOrigin::File) {
-            for (const std::size_t i : indices)
-                place(m_result.items[i], [&] { return fileSource(source); });
-        } else if (origin == ItemOrigin::InSims2Pack) {
-            runSims2Pack(source, indices);
-        } else {
-            runArchive(source, indices);
-        }
-    }
-
-    bool cancelled() const { return m_cancelled; }
-
-private:
-    template <typename MakeSource>
-    void place(IntakeItem& item, MakeSource&& makeSource)
-    {
-        if (m_cancelled || (m_progress && !m_progress(m_done, m_total))) {
-            m_cancelled = true;
-            return;
-        }
-        ++m_done;
-        try {
-            const Placement placed = placementFor(item.folder).place(item.relativeName, makeSource(), item.size);
-            item.state = placed.alreadyThere ? IntakeState::AlreadyInDownloads : IntakeState::Added;
-            item.path = placed.path;
-        } catch (const PlacementRefused& refused) {
-            refuse(item, refused.what());
-        } catch (const NotAPackage&) {
-            item.state = IntakeState::Skipped;
-            item.reason = kNotAPackageReason;
-            item.path.clear();
-        } catch (const TooLargeForAPackage&) {
-            refuse(item, kTooLargeReason + "; nothing of it was copied");
-        } catch (const IntakeError& error) {
-            refuse(item, std::string("damaged: ") + error.what() + "; nothing of it was copied");
-        } catch (const platform::RunError& error) {
-            refuse(item, std::string("could not be copied: ") + error.what());
-        }
-    }
-
-    static void refuse(IntakeItem& item, const std::string& reason)
-    {
-        item.state = IntakeState::Refused;
-        item.reason = reason;
-        item.path.clear();
-    }
-
-    DownloadsPlacement& placementFor(const std::string& folder)
-    {
-        auto found = m_placements.find(folder);
-        if (found == m_placements.end())
-            found = m_placements
-                        .emplace(folder, std::make_unique<DownloadsPlacement>(m_plan.downloads, folder,
-                                                                              m_plan.freeSpace))
-                        .first;
-        return *found->second;
-    }
-
-    void runSims2Pack(const std::string& source, const std::vector<std::size_t>& indices)
-    {
-        std::unique_ptr<FileRandomAccess> file;
-        try {
-            file = std::make_unique<FileRandomAccess>(source);
-        } catch (const IntakeError& error) {
-            for (const std::size_t i : indices)
-                refuse(m_result.items[i], fileNameOf(source) + " " + error.what());
-            return;
-        }
-        for (const std::size_t i : indices) {
-            IntakeItem& item = m_result.items[i];
-            place(item, [&] { return rangeSource(*file, item.offset, item.size.value_or(0)); });
-        }
-    }
-
-    void runArchive(const std::string& source, const std::vector<std::size_t>& indices)
-    {
-        std::size_t next = 0;  // into indices
-        const auto refuseRest = [&](const std::string& reason) {
-            for (; next < indices.size(); ++next)
-                refuse(m_result.items[indices[next]], reason);
-        };
-        std::unique_ptr<ArchiveReader> reader;
-        try {
-            reader = std::make_unique<ArchiveReader>(source);
-        } catch (const IntakeError& error) {
-            return refuseRest(fileNameOf(source) + " " + error.what());
-        }
-        std::size_t number = 0;
-        while (next < indices.size() && !m_cancelled) {
-            try {
-                if (!reader->next())
-                    return refuseRest("no longer in the archive");
-            } catch (const IntakeError& error) {
-                return refuseRest(std::string("the archive is damaged before it: ") + error.what());
-            }
-            ++number;
-            if (m_result.items[indices[next]].memberNumber != number)
-                continue;
-            if (m_result.items[indices[next]].origin == ItemOrigin::InArchive) {
-                place(m_result.items[indices[next++]], [&] { return packageOnly(memberSource(*reader, {})); });
-                continue;
-            }
-            std::unique_ptr<SpooledFile> spooled;
-            std::string problem;
-            try {
-                spooled = spool(*reader, {}, m_plan.freeSpace);
-            } catch (const IntakeError& error) {
-                problem = std::string("the .sims2pack ") + error.what();
-            }
-            for (; next < indices.size() && m_result.items[indices[next]].memberNumber == number; ++next) {
-                IntakeItem& item = m_result.items[indices[next]];
-                if (!spooled)
-                    refuse(item, problem);
-                else
-                    place(item, [&] { return rangeSource(*spooled, item.offset, item.size.value_or(0)); });
-            }
-        }
-    }
-
-    const IntakePlan& m_plan;
-    IntakeResult& m_result;
-    const IntakeProgress& m_progress;
-    std::map<std::string, std::unique_ptr<DownloadsPlacement>> m_placements;
-    std::size_t m_total = 0;
-    std::size_t m_done = 0;
-    bool m_cancelled = false;
-};
-
-} // namespace
-
-IntakeResult executeIntake(const IntakePlan& plan, const IntakeProgress& progress)
-{
-    IntakeResult result;
-    result.items = plan.items;
-    // The downloads in the order the player gave them, each read once.
-    std::vector<std::string> sources;
-    std::map<std::string, std::vector<std::size_t>> toAdd;
-    for (std::size_t i = 0; i < result.items.size(); ++i) {
-        const IntakeItem& item = result.items[i];
-        if (item.state != IntakeState::ToAdd)
-            continue;
-        auto& indices = toAdd[item.source];
-        if (indices.empty())
-            sources.push_back(item.source);
-        indices.push_back(i);
-    }
-    Executor executor(plan, result, progress);
-    for (const std::string& source : sources) {
-        if (executor.cancelled())
-            break;
-        executor.run(source, toAdd[source]);
-    }
-    result.cancelled = executor.cancelled();
-    for (IntakeItem& item : result.items)
-        if (item.state == IntakeState::ToAdd) {
-            item.state = IntakeState::Skipped;
-            item.reason = kCancelledReason;
-            item.path.clear();
-        }
-    return result;
 }
 
 bool everyPackageInDownloads(const std::vector<IntakeItem>& items)

@@ -19,7 +19,7 @@
 #include "app/diagnostics/failure_capture.hpp"
 #include "core/package/decompress_file.hpp"
 #include "core/package/input_file.hpp"
-#include "core/resources/property_set.hpp"
+#include "core/resources/property_stream.hpp"
 #include "platform/ascii_case.hpp"
 #include "platform/error_trap.hpp"
 #include "platform/winfs.hpp"
@@ -27,6 +27,8 @@
 namespace app::skin_index {
 
 namespace {
+// A skin's name longer than this is kept cut: no list shows more of it.
+constexpr std::size_t kNameBytes = 1024;
 
 bool isPackageName(const char* name)
 {
@@ -262,26 +264,12 @@ PackageFacts PackageReader::read(const std::string& native)
             first = &entry;
             break;
         }
-    PropertySet set;
-    const auto failure = s.capture.capture([&] {
-        try {
-            if (first->Offset < 0 || first->Size < 0)
-                core::package::pastEnd();
-            std::string stored(static_cast<std::size_t>(first->Size), '\0');
-            core::package::InputFile(native).readAt(stored.data(), stored.size(),
-                                                    static_cast<std::uint64_t>(first->Offset));
-            gsReadPropertySet(gfstrDecompressFile(stored), set);
-        } catch (...) {
-            platform::reportCurrentException("modSimsPackage", "gsReadPropertySet");
-        }
-    });
-    if (failure) {
-        facts.kind = PackageKind::Damaged;
-        facts.error = *failure;
-        return facts;
-    }
-    // A later property of the same name counts, as in the picker's details.
-    for (const auto& property : set.Properties) {
+    // Only the listed properties are kept, each as it is read: a property
+    // set of a few kilobytes may expand to a million properties.
+    const auto keep = [&facts](const core::resources::StreamedProperty& property) {
+        if (property.nameLength != property.Name.size())
+            return;
+        // A later property of the same name counts, as in the picker's details.
         if (property.Name == "outfit")
             facts.traits.outfit = property.Number;
         else if (property.Name == "age")
@@ -290,6 +278,23 @@ PackageFacts PackageReader::read(const std::string& native)
             facts.traits.gender = property.Number;
         else if (property.Name == "name")
             facts.name = property.Text;
+    };
+    const auto failure = s.capture.capture([&] {
+        try {
+            if (first->Offset < 0 || first->Size < 0)
+                core::package::pastEnd();
+            std::string stored(static_cast<std::size_t>(first->Size), '\0');
+            core::package::InputFile(native).readAt(stored.data(), stored.size(),
+                                                    static_cast<std::uint64_t>(first->Offset));
+            core::resources::forEachStreamedProperty(stored, kNameBytes, keep);
+        } catch (...) {
+            platform::reportCurrentException("modSimsPackage", "gsReadPropertySet");
+        }
+    });
+    if (failure) {
+        facts = PackageFacts{};
+        facts.kind = PackageKind::Damaged;
+        facts.error = *failure;
     }
     return facts;
 }

@@ -1,4 +1,5 @@
 // The DDS and bitmap files a texture preview is made from.
+#include <algorithm>
 
 #include "core/package/binary_support.hpp"
 #include "core/resources/texture.hpp"
@@ -14,6 +15,7 @@ constexpr std::uint32_t kDdsFlags = 528391;  // caps, height, width, pixel forma
 constexpr std::uint32_t kPixelFormatSize = 32;
 constexpr std::uint32_t kPixelFormatFourCC = 4;
 constexpr std::uint32_t kCapsTexture = 4096;
+constexpr std::size_t kPiecePixels = 65536;  // converted at once for a bitmap
 
 void putLong(std::string& out, std::uint32_t value) { out += gfstrLongToBytes(static_cast<std::int32_t>(value)); }
 } // namespace
@@ -59,7 +61,16 @@ void gsWriteBMPfile(const std::string& imageData, std::int32_t height, std::int3
         if (pixels == 0 || imageData.size() / 4 < pixels)
             platform::throwRunError(platform::kInvalidCall, "Image data does not hold " + std::to_string(width) +
                                                                 " x " + std::to_string(height) + " pixels");
-        const std::string raw = imageData.substr(0, static_cast<std::size_t>(pixels * 4));
-        platform::writeBitmap24(path, width, height, RAWtoBMP(raw, static_cast<std::int32_t>(raw.size())));
+        // Converted a piece of a row at a time as the file is written: no copy
+        // of the image is made, however wide it is.
+        const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
+        std::string piece;
+        platform::writeBitmap24Rows(path, width, height, [&](std::int32_t y, const platform::RowPieceSink& put) {
+            const std::size_t row = static_cast<std::size_t>(y) * rowBytes;
+            for (std::size_t at = 0; at < rowBytes; at += kPiecePixels * 4) {
+                piece.assign(imageData, row + at, std::min(kPiecePixels * 4, rowBytes - at));
+                put(RAWtoBMP(piece, static_cast<std::int32_t>(piece.size())));
+            }
+        });
     });
 }

@@ -7,6 +7,7 @@
 #include <pugixml.hpp>
 
 #include "core/resources/property_set.hpp"
+#include "core/resources/property_values.hpp"
 #include "platform/error_trap.hpp"
 
 namespace {
@@ -20,10 +21,9 @@ bool startsWithNoCase(std::string_view text, std::string_view prefix)
     return true;
 }
 
-/// The element's content as a number: decimal (leading blanks skipped, up to
-/// the first character that cannot continue it, 0 when there is none),
-/// "0x" hexadecimal, or True / False.
-double propertyNumber(std::string_view text)
+} // namespace
+
+double core::resources::xmlPropertyNumber(std::string_view text)
 {
     while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front())))
         text.remove_prefix(1);
@@ -46,7 +46,6 @@ double propertyNumber(std::string_view text)
         std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
     return negative ? -value : value;
 }
-} // namespace
 
 void gsReadXMLPropertySet(const std::string& data, PropertySet& set)
 {
@@ -77,7 +76,7 @@ void gsReadXMLPropertySet(const std::string& data, PropertySet& set)
             property.DataType = std::string(type);
             property.Name = element.attribute("key").value();
             property.Text = element.text().get();
-            property.Number = std::string_view(element.name()) == "AnyString" ? 0 : propertyNumber(property.Text);
+            property.Number = std::string_view(element.name()) == "AnyString" ? 0 : core::resources::xmlPropertyNumber(property.Text);
             set.Properties.push_back(std::move(property));
         }
         glngErrLocation = 4000;

@@ -2,6 +2,7 @@
 // The binary property layout shared by property sets and the replacement
 // record: data type code, name, then a value whose width the code decides.
 #include <string>
+#include <string_view>
 
 #include "core/package/identifiers.hpp"
 #include "core/resources/byte_cursor.hpp"
@@ -11,6 +12,11 @@ namespace core::resources {
 inline constexpr const char* kTypeString = "0B8BEA18";
 inline constexpr const char* kTypeBoolean = "CBA908E1";
 inline constexpr const char* kTypeUint32 = "EB61E4F7";
+
+/// An XML property's content as a number: decimal (leading blanks skipped,
+/// up to the first character that cannot continue it, 0 when there is
+/// none), "0x" hexadecimal, or True / False.
+double xmlPropertyNumber(std::string_view text);
 
 struct RawProperty {
     std::string dataType;  // 4 bytes, stored form

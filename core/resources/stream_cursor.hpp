@@ -14,8 +14,13 @@ namespace core::resources {
 
 class StreamCursor {
 public:
-    /// stored must outlive the cursor.
-    explicit StreamCursor(std::string_view stored) : m_stream(stored) {}
+    /// stored must outlive the cursor. With Verdict::AsFarAsRead the cursor
+    /// expands no byte beyond those asked for, so damage past them is never met.
+    explicit StreamCursor(std::string_view stored,
+                          platform::ResourceStream::Verdict verdict = platform::ResourceStream::Verdict::WholeStream)
+        : m_stream(stored, verdict), m_chunk(verdict == platform::ResourceStream::Verdict::WholeStream ? kChunk : 1)
+    {
+    }
 
     std::uint64_t size() const noexcept { return m_stream.size(); }
     std::uint64_t position() const noexcept { return m_stream.position() - (m_buffer.size() - m_at); }
@@ -78,11 +83,12 @@ private:
             return;
         m_buffer.erase(0, m_at);
         m_at = 0;
-        m_stream.read(std::max<std::size_t>(count - m_buffer.size(), kChunk), m_buffer);
+        m_stream.read(std::max<std::size_t>(count - m_buffer.size(), m_chunk), m_buffer);
     }
 
     static constexpr std::size_t kChunk = 4096;
     platform::ResourceStream m_stream;
+    std::size_t m_chunk;  // the least a fill expands
     std::string m_buffer;  // read from the stream, not yet consumed from m_at
     std::size_t m_at = 0;
 };

@@ -33,6 +33,10 @@ void gsWriteBMPfile(const std::string& imageData, std::int32_t height, std::int3
                     const std::string& path);
 
 namespace core::resources {
+/// The title under which a reader that refuses a texture's damaged stream
+/// shows the expansion's message.
+inline constexpr const char* kDamagedTextureTitle = "Damaged Texture";
+
 // Format codes of the game's image data (TextureBlock::Format) that have a preview.
 inline constexpr std::int32_t kTextureRaw32 = 1;
 inline constexpr std::int32_t kTextureDxt1 = 4;
@@ -55,6 +59,9 @@ void previewLevelSize(const TextureBlock& texture, std::size_t imageCount, std::
 /// Writes a 24-bit bitmap of the first previewable texture among the given
 /// TXTR resources as stored (compressed or not) at bmpPath, using ddsPath as
 /// the DDS step for DXT formats. Returns true when the bitmap was written.
+/// A texture reached on the way whose compressed stream is damaged ends the
+/// search with platform::refpack::DamagedStream (the whole expansion's
+/// message), as the whole expansion of it would.
 bool exportTexturePreview(const std::vector<std::string>& textureBodies, const std::string& ddsPath,
                           const std::string& bmpPath);
 /// The same over count textures whose stored resources body(k) gives on

@@ -9,6 +9,7 @@
 namespace core::resources {
 namespace {
 constexpr int kMaxLevels = 32;
+constexpr std::int32_t kMaxDecodedSide = 4096;
 
 std::int32_t levelSize(std::int32_t full, int level) { return full >> level > 0 ? full >> level : 1; }
 
@@ -155,18 +156,23 @@ bool exportTexturePreview(std::size_t count, const std::function<std::string(std
 bool decodeTexturePreview(std::size_t count, const std::function<std::string(std::size_t)>& bodyOf, RgbaImage& image)
 {
     return firstAccepted(count, bodyOf, [&](const PickedImage& picked) {
-        RgbaImage decoded{picked.width, picked.height, {}};
+        // A picture wider or higher than a mesh can show is sampled down as it
+        // is decoded, so no shape of texture costs more than 64 MB of pixels.
+        const std::int32_t stepX = (picked.width + kMaxDecodedSide - 1) / kMaxDecodedSide;
+        const std::int32_t stepY = (picked.height + kMaxDecodedSide - 1) / kMaxDecodedSide;
+        RgbaImage decoded{(picked.width + stepX - 1) / stepX, (picked.height + stepY - 1) / stepY, {}};
         if (picked.format == kTextureRaw32) {
             // Stored b, g, r, a per pixel, rows from the top.
-            decoded.rgba.resize(picked.data.size());
-            for (std::size_t i = 0; i + 3 < picked.data.size(); i += 4) {
-                decoded.rgba[i] = static_cast<std::uint8_t>(picked.data[i + 2]);
-                decoded.rgba[i + 1] = static_cast<std::uint8_t>(picked.data[i + 1]);
-                decoded.rgba[i + 2] = static_cast<std::uint8_t>(picked.data[i]);
-                decoded.rgba[i + 3] = static_cast<std::uint8_t>(picked.data[i + 3]);
-            }
-        } else if (!platform::decodeDxtImage(ddsCompressionType(picked.format), picked.width, picked.height,
-                                             picked.data, decoded.rgba)) {
+            const auto w = static_cast<std::size_t>(picked.width), h = static_cast<std::size_t>(picked.height);
+            decoded.rgba.reserve(static_cast<std::size_t>(decoded.width) * static_cast<std::size_t>(decoded.height) * 4);
+            for (std::size_t y = 0; y < h; y += static_cast<std::size_t>(stepY))
+                for (std::size_t x = 0; x < w; x += static_cast<std::size_t>(stepX)) {
+                    const char* p = picked.data.data() + (y * w + x) * 4;
+                    for (const int channel : {2, 1, 0, 3})
+                        decoded.rgba.push_back(static_cast<std::uint8_t>(p[channel]));
+                }
+        } else if (!platform::decodeDxtImageSampled(ddsCompressionType(picked.format), picked.width, picked.height,
+                                                    picked.data, stepX, stepY, decoded.rgba)) {
             return false;
         }
         image = std::move(decoded);

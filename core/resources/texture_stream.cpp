@@ -1,6 +1,7 @@
 #include "core/resources/texture_stream.hpp"
 
 #include <algorithm>
+#include <optional>
 
 #include "core/resources/rcol_reading.hpp"
 #include "core/resources/resource_messages.hpp"
@@ -25,6 +26,26 @@ bool readFields(StreamCursor& in, TextureBlock& texture)
     return true;
 }
 
+/// As platform::guarded, except that a damaged stream is no unexpected
+/// failure: it goes on to the caller, which refuses the texture with the
+/// message the whole expansion gives it.
+template <class T, class F>
+T guardedExceptDamage(const char* procedure, T fallback, F&& body)
+{
+    std::optional<platform::refpack::DamagedStream> damage;
+    T result = platform::guarded(kModule, procedure, fallback, [&]() -> T {
+        try {
+            return body();
+        } catch (const platform::refpack::DamagedStream& e) {
+            damage = e;
+            return fallback;
+        }
+    });
+    if (damage)
+        throw *damage;
+    return result;
+}
+
 /// The image records of one group: how many, and the largest inline one
 /// (the last of equals), as previewImage picks it.
 struct GroupImages {
@@ -40,16 +61,22 @@ TextureBlock readTextureHead(std::string_view stored)
 {
     return platform::guarded(kModule, "readTextureHead", TextureBlock{}, [&] {
         glngErrLocation = 1000;
-        StreamCursor in(stored);
         TextureBlock texture;
-        readFields(in, texture);
+        try {
+            // Damage past the fields is not read, so it does not count; damage
+            // inside them leaves what was read before it, as a texture cut
+            // short there would.
+            StreamCursor in(stored, platform::ResourceStream::Verdict::AsFarAsRead);
+            readFields(in, texture);
+        } catch (const platform::refpack::DamagedStream&) {
+        }
         return texture;
     });
 }
 
 bool findPreviewImage(std::string_view stored, PreviewImagePlace& place)
 {
-    return platform::guarded(kModule, "findPreviewImage", false, [&] {
+    return guardedExceptDamage("findPreviewImage", false, [&] {
         glngErrLocation = 1000;
         StreamCursor in(stored);
         TextureBlock texture;
@@ -92,8 +119,8 @@ bool findPreviewImage(std::string_view stored, PreviewImagePlace& place)
 
 std::string textureBytes(std::string_view stored, std::uint64_t offset, std::size_t count)
 {
-    return platform::guarded(kModule, "textureBytes", std::string{},
-                             [&] { return platform::expandedRange(stored, offset, count); });
+    return guardedExceptDamage("textureBytes", std::string{},
+                               [&] { return platform::expandedRange(stored, offset, count); });
 }
 
 } // namespace core::resources

@@ -12,8 +12,10 @@
 namespace core::resources {
 
 /// The texture's fields before its images (Images stays empty). Shows
-/// "TXTR version not 9!" as gsReadRCOLTXTR does; a damaged resource goes
-/// to the error report and gives an empty block.
+/// "TXTR version not 9!" as gsReadRCOLTXTR does. Only the fields are
+/// expanded and judged: a stream damaged past them reads as a sound one, and
+/// damage inside them gives the fields before it. Any other failure goes to
+/// the error report and gives an empty block.
 TextureBlock readTextureHead(std::string_view stored);
 
 /// Where the image a preview shows (see previewImage) lies in the
@@ -26,11 +28,13 @@ struct PreviewImagePlace {
     std::uint64_t length = 0;  // bytes of the image that exist
 };
 /// Walks the texture's images without keeping them; false when it has no
-/// inline image (or a damaged resource, which goes to the error report).
+/// inline image (or an unreadable resource, which goes to the error
+/// report). A damaged compressed stream, wherever the damage lies, throws
+/// platform::refpack::DamagedStream with the whole expansion's message.
 bool findPreviewImage(std::string_view stored, PreviewImagePlace& place);
 
-/// count bytes of the expanded texture from offset (fewer at its end); a
-/// damaged resource goes to the error report and gives nothing.
+/// count bytes of the expanded texture from offset (fewer at its end). A
+/// damaged stream throws as findPreviewImage does.
 std::string textureBytes(std::string_view stored, std::uint64_t offset, std::size_t count);
 
 } // namespace core::resources

@@ -2,6 +2,9 @@
 
 #include <filesystem>
 
+#include "core/package/identifiers.hpp"
+#include "core/package/package.hpp"
+#include "core/package/refpack_compressor.hpp"
 #include "tests/builder/builder_fixture.hpp"
 
 namespace builder_test {
@@ -114,6 +117,29 @@ TEST_F(SkinPickerTest, PreviewOnlyForPreviewableTexturesAndNeverStale)
     EXPECT_FALSE(std::filesystem::exists(*first.bitmapPath));
     EXPECT_EQ(second.details.txtGender, "Male");
     EXPECT_FALSE(second.details.txtAge.has_value());
+    EXPECT_TRUE(traps.empty());
+}
+
+TEST_F(SkinPickerTest, ATextureWhoseStreamIsDamagedIsRefusedWithTheExpansionsMessage)
+{
+    // The skin's texture stored compressed, declaring one byte more than
+    // its stream produces.
+    const std::string path = put(downloads() + "/damaged.package", skinPackage(SkinSpec{}));
+    PackageFile package;
+    gsLoadPackage(path, package);
+    for (PackageResource& resource : package.Resources)
+        if (resource.TypeID == gfstr4HexToSimsID("1C4A276C")) {
+            std::string stored = core::package::compressResource(resource.Data);
+            stored[8] = static_cast<char>(stored[8] + 1);
+            resource.Data = stored;
+        }
+    gsSavePackageFileNoCompB(path, package);
+
+    const SkinPreview preview = previewSkinPackage(path);
+    EXPECT_FALSE(preview.bitmapPath.has_value());
+    EXPECT_EQ(messages.shown,
+              std::vector<std::string>{"Damaged Texture: Damaged compressed data: output shorter than the declared size"});
+    EXPECT_EQ(preview.details.txtBodyStyle, "Full Body Mesh");  // the rest of the skin is still shown
     EXPECT_TRUE(traps.empty());
 }
 

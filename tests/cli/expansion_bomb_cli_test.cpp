@@ -1,16 +1,21 @@
 // Packages whose resources expand to 16 MB from about 65 KB: previews,
-// resolution, build and view show what they show without them, and a
-// replacement record that claims too many entries is refused, all in an
-// address space far smaller than the expansions.
+// resolution, build and view show what they show without them, a
+// replacement record that claims too many entries is refused, and property
+// sets are read for what they hold, all in an address space far smaller
+// than the expansions.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "core/package/package.hpp"
+#include "core/resources/resource_writers.hpp"
 #include "demo/demo_environment.hpp"
 #include "demo/expansion_bombs.hpp"
 #include "tests/cli/cli_runner.hpp"
+#include "tests/support/package_builder.hpp"
 #include "tests/support/temp_dir.hpp"
 
 namespace {
@@ -90,3 +95,70 @@ TEST_F(ExpansionBombCliTest, ARecordClaimingTooManyEntriesIsRefusedBeforeItIsExp
 }
 
 } // namespace
+
+TEST_F(ExpansionBombCliTest, PropertySetBombsAreListedByWhatTheyHoldNotWhatTheyExpandTo)
+{
+    std::size_t named = 0;
+    for (int k = 0; k < 10; ++k)
+        named = demo::writeWithPropertySetBomb(maid, game.downloadsPath + "/Bomb" + std::to_string(k) + ".package",
+                                 "Bombed maid " + std::to_string(k));
+
+    // The index reads the four properties it lists, not 1.4 million.
+    const auto skins = cli("skins --json");
+    ASSERT_EQ(skins.status, 0) << skins.err;
+    int bombs = 0;
+    for (const auto& skin : nlohmann::json::parse(skins.out)) {
+        const std::string file = skin["file"];
+        if (file.rfind("Bomb", 0) != 0)
+            continue;
+        ++bombs;
+        EXPECT_EQ(skin["name"], "Bombed maid " + file.substr(4, 1));
+        EXPECT_EQ(skin["outfit"], 8);
+        EXPECT_EQ(skin["age"], 32);
+    }
+    EXPECT_EQ(bombs, 10);
+
+    // inspect lists the empty ones as one run: its output follows the file.
+    const auto inspected = cli("inspect " + test_support::quoted(game.downloadsPath + "/Bomb0.package") +
+                               " --verify --decode --json");
+    ASSERT_EQ(inspected.status, 0) << inspected.err;
+    EXPECT_LT(inspected.out.size(), 16000u);
+    const auto report = nlohmann::json::parse(inspected.out);
+    const auto& properties = report["resources"][0]["decoded"]["properties"];
+    ASSERT_GE(properties.size(), 5u);
+    EXPECT_EQ(properties[0]["text"], "Bombed maid 0");
+    EXPECT_EQ(properties[4]["name"], "");
+    // 12 zero bytes each; the last, cut short, reads as one more like them.
+    EXPECT_EQ(properties[4]["repeated"], (0xFFFFF0 - named + 11) / 12);
+}
+
+TEST_F(ExpansionBombCliTest, AListingOfPropertiesStopsAtWhatTheStoredSetCouldHold)
+{
+    // 140,000 properties in turn "a" = 1 and "b" = 2, stored compressed in a
+    // few kilobytes, then one with a text of 10,000 bytes.
+    using Kind = core::resources::PropertySpec::Kind;
+    std::vector<core::resources::PropertySpec> properties;
+    for (int k = 0; k < 140000; ++k)
+        properties.push_back({Kind::Uint32, k % 2 ? "b" : "a", "", static_cast<std::uint32_t>(1 + k % 2)});
+    test_support::PackageBuilder()
+        .add("EBCF3E27", "1C0532FA", "7C8A4E20", core::resources::writeBinaryPropertySet(properties), true)
+        .add("EBCF3E27", "1C0532FA", "7C8A4E21",
+             core::resources::writeBinaryPropertySet({{Kind::String, "long", std::string(10000, 'x'), 0}}), true)
+        .writeTo(dir.file("alternating.package"));
+
+    const auto inspected = cli("inspect alternating.package --decode --json");
+    ASSERT_EQ(inspected.status, 0) << inspected.err;
+    const auto report = nlohmann::json::parse(inspected.out);
+    const auto& listed = report["resources"][0]["decoded"];
+    const std::uint64_t storedSize = report["resources"][0]["size"];
+    EXPECT_LT(inspected.out.size(), 200 * storedSize + 100000);
+    ASSERT_GT(listed["properties"].size(), 100u);
+    EXPECT_EQ(listed["properties"].size() + listed["not_listed"].get<std::size_t>(), 140000u);
+    EXPECT_EQ(listed["properties"][1], nlohmann::json::parse(R"({"name": "b", "number": 2.0, "text": "",
+        "type": "EB61E4F7"})"));
+
+    const auto& cut = report["resources"][1]["decoded"]["properties"][0];
+    EXPECT_EQ(cut["text"], std::string(4096, 'x'));
+    EXPECT_EQ(cut["text_length"], 10000);
+    EXPECT_FALSE(report["resources"][1]["decoded"].contains("not_listed"));
+}

@@ -99,12 +99,15 @@ TEST(ArchiveReader, SampleRarArchivesOpenAndListTheirLinks)
         SCOPED_TRACE(name);
         const auto got = readAll(std::string(GLADEWICK_SAMPLE_DIR) + "/" + name);
         ASSERT_FALSE(got.empty());
-        bool link = false;
+        bool link = false, japanese = false;
         for (const Read& read : got) {
+            EXPECT_FALSE(read.member.name.empty()) << "names stored as UTF-16 arrive whatever the locale";
+            japanese = japanese || read.member.name.find("テスト") != std::string::npos;
             link = link || read.member.kind == MemberKind::SymbolicLink || read.member.kind == MemberKind::HardLink;
             EXPECT_NE(read.bytes.substr(0, 4), "DBPF");
         }
         EXPECT_TRUE(link);
+        EXPECT_EQ(japanese, std::string(name) == "rar4_unicode_links.rar");
     }
 }
 

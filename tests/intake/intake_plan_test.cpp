@@ -126,14 +126,19 @@ TEST_F(IntakeFixture, Sims2PackFilesLooseOrInsideAnArchive)
                                     {fileEntry("inner/Maid.sims2pack",
                                                writeSims2Pack({{"skin.package", other}, {"preview.png", "PNG"}}))});
     writeFile(saved + "/loose.package", tinyPackage("loose"));
+    writeFile(saved + "/preview.jpg", "JFIF picture");
 
-    const IntakeResult result = add({saved + "/Maid.sims2pack", zip, saved + "/loose.package"});
+    const IntakeResult result = add({saved + "/Maid.sims2pack", zip, saved + "/loose.package", saved + "/preview.jpg"});
     EXPECT_TRUE(everyPackageInDownloads(result.items));
     EXPECT_EQ(readFile(downloads + "/Maid/skin.package"), skin);
     EXPECT_EQ(readFile(downloads + "/bundle/inner/skin (2).package"), other);
     EXPECT_EQ(readFile(downloads + "/Gladewick Imports/loose.package"), tinyPackage("loose"));
     EXPECT_EQ(item(result.items, "preview.png").state, IntakeState::Skipped);
     EXPECT_EQ(item(result.items, "inner/Maid.sims2pack: preview.png").state, IntakeState::Skipped);
+    const auto picture = std::find_if(result.items.begin(), result.items.end(),
+                                      [&](const IntakeItem& i) { return i.source == saved + "/preview.jpg"; });
+    ASSERT_NE(picture, result.items.end());
+    EXPECT_EQ(picture->state, IntakeState::Skipped) << "a picture given with the skins is no refusal";
 }
 
 TEST_F(IntakeFixture, AChosenFolderTakesEverythingAndOneLeadingOutIsRefused)

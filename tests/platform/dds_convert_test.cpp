@@ -80,3 +80,60 @@ TEST_F(DdsConvert, UndecodableFilesLeaveNoBitmap)
     EXPECT_TRUE(readFile(bmp).empty());
 }
 } // namespace
+
+namespace {
+/// DXT1 blocks of random colours and indices.
+std::string randomDxt1(std::size_t blocks, unsigned seed)
+{
+    std::string out(blocks * 8, '\0');
+    std::uint32_t state = seed;
+    for (char& c : out) {
+        state = state * 1664525u + 1013904223u;
+        c = static_cast<char>(state >> 24);
+    }
+    return out;
+}
+
+/// The pixel (x, y) of a decoded red-green-blue-alpha picture of width w.
+Rgb rgbaPixel(const std::vector<std::uint8_t>& rgba, std::size_t w, std::size_t x, std::size_t y)
+{
+    const std::uint8_t* p = rgba.data() + (y * w + x) * 4;
+    return {p[0], p[1], p[2]};
+}
+} // namespace
+
+TEST_F(DdsConvert, APictureWiderThanOneDecodedPieceIsTheWholeDecodingRowForRow)
+{
+    // 16,386 blocks a row (pieces of 16,384 and of 2, the last one cut), and
+    // a second block row cut to three pixel rows.
+    const int width = 16385 * 4 + 3, height = 7;
+    const std::string blocks = randomDxt1(16386 * 2, 11);
+    std::vector<std::uint8_t> whole;
+    ASSERT_TRUE(platform::decodeDxtImage(1, width, height, blocks, whole));
+    const std::string out = convert(blocks, 1, height, width);
+    ASSERT_EQ(out.size(), 54u + static_cast<std::size_t>(height) * ((width * 3 + 3) / 4 * 4));
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            ASSERT_EQ(bitmapPixel(out, x, y), rgbaPixel(whole, width, x, y)) << x << ", " << y;
+}
+
+TEST(DxtSampling, KeepsEveryStepthPixelOfTheWholeDecoding)
+{
+    const int width = 37, height = 23;  // 10 x 6 blocks, the last ones cut
+    const std::string blocks = randomDxt1(60, 5);
+    std::vector<std::uint8_t> whole;
+    ASSERT_TRUE(platform::decodeDxtImage(1, width, height, blocks, whole));
+    for (const auto& [stepX, stepY] : {std::pair{1, 1}, {3, 2}, {5, 7}, {40, 1}, {1, 30}}) {
+        SCOPED_TRACE(std::to_string(stepX) + " x " + std::to_string(stepY));
+        std::vector<std::uint8_t> sampled;
+        ASSERT_TRUE(platform::decodeDxtImageSampled(1, width, height, blocks, stepX, stepY, sampled));
+        const std::size_t w = (width + stepX - 1) / stepX, h = (height + stepY - 1) / stepY;
+        ASSERT_EQ(sampled.size(), w * h * 4);
+        for (std::size_t y = 0; y < h; ++y)
+            for (std::size_t x = 0; x < w; ++x)
+                ASSERT_EQ(rgbaPixel(sampled, w, x, y), rgbaPixel(whole, width, x * stepX, y * stepY)) << x << ", " << y;
+    }
+    std::vector<std::uint8_t> none;
+    EXPECT_FALSE(platform::decodeDxtImageSampled(1, width, height, blocks.substr(8), 2, 2, none));
+    EXPECT_FALSE(platform::decodeDxtImageSampled(1, width, height, blocks, 0, 2, none));
+}

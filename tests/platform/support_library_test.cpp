@@ -10,6 +10,7 @@
 #include "platform/error_trap.hpp"
 #include "platform/resource_stream.hpp"
 #include "platform/support_library.hpp"
+#include "tests/support/damaged_streams.hpp"
 
 namespace {
 using core::package::compressResource;
@@ -189,6 +190,47 @@ TEST(RefPack, everyTruncationOfAValidStreamIsRefused)
     }
     // The length argument bounds the read even when the buffer is longer.
     EXPECT_THROW(Decompress(stored, static_cast<std::int32_t>(stored.size() - 1)), platform::RunError);
+}
+
+namespace {
+/// The message a reading throws, or "" when it runs through.
+template <class F>
+std::string refusal(F&& read)
+{
+    try {
+        read();
+    } catch (const platform::refpack::DamagedStream& e) {
+        return e.what();
+    }
+    return "";
+}
+} // namespace
+
+TEST(RefPack, aDamagedStreamGetsTheWholeExpansionsVerdictFromEveryStreamedReader)
+{
+    // A header-like start, then long runs and repeats, so the stream holds
+    // copies of every length up to its end.
+    std::string raw = "TXTR header " + randomBytes(200, 5);
+    for (int i = 0; raw.size() < 60000; ++i)
+        raw += std::string(static_cast<std::size_t>(100 + i % 700), static_cast<char>(i)) + randomBytes(40, i);
+    const std::string stored = compressResource(raw);
+    for (const test_support::DamagedStreamCase& c : test_support::damagedStreams(stored)) {
+        SCOPED_TRACE(c.name);
+        const std::string whole = refusal([&] { Decompress(c.stored, static_cast<std::int32_t>(c.stored.size())); });
+        ASSERT_NE(whole, "");
+        // However little a streamed reader takes, it refuses as the whole does.
+        EXPECT_EQ(refusal([&] { platform::ResourceStream(c.stored); }), whole);
+        EXPECT_EQ(refusal([&] { platform::expandedRange(c.stored, 0, 4); }), whole);
+        EXPECT_EQ(refusal([&] { streamed(c.stored); }), whole);
+        // A reader of a few fields judges only what it reads.
+        const std::string head = refusal([&] {
+            platform::ResourceStream fields(c.stored, platform::ResourceStream::Verdict::AsFarAsRead);
+            std::string out;
+            fields.read(12, out);
+            EXPECT_EQ(out, raw.substr(0, 12));
+        });
+        EXPECT_EQ(head, c.headReads ? "" : whole);
+    }
 }
 
 TEST(RefPack, aStreamReadsPastSixteenMegabytesInItsWindowAlone)

@@ -95,7 +95,7 @@ void writeArchive(const std::string& path, ArchiveFormat format, const std::vect
                 continue;
             if (!item.bytes.empty() && archive_write_data(out, item.bytes.data(), item.bytes.size()) < 0)
                 check(out, ARCHIVE_FATAL, "data");
-            const std::string zeros(1 << 20, '\0');
+            static const std::string zeros(1 << 20, '\0');
             for (std::uint64_t left = item.zeroTail; left > 0;) {
                 const std::size_t piece = static_cast<std::size_t>(std::min<std::uint64_t>(left, zeros.size()));
                 if (archive_write_data(out, zeros.data(), piece) < 0)

@@ -121,7 +121,8 @@ TEST_F(AddSkinsTest, DropListsEveryFileAndAddsOnlyAfterYesIntoTheChosenFolder)
     QTest::qWait(50);
     EXPECT_EQ(listed.size(), 2u);
     EXPECT_EQ(listed[0].rfind("maid.package | Skin | Downloads/Skins | Female Maid", 0), 0u) << listed[0];
-    EXPECT_EQ(listed[1].rfind("readme.txt | Refused |  | readme.txt is neither a package", 0), 0u) << listed[1];
+    // A readme given with the skins is skipped, as one inside an archive is: no refusal.
+    EXPECT_EQ(listed[1].rfind("readme.txt | Skipped |  | not a package", 0), 0u) << listed[1];
     EXPECT_EQ(test_support::entryNames(downloads() + "/Skins"), "keep.txt\nmaid.package\n");
 
     answerList("cmdYes");

@@ -2,7 +2,9 @@
 
 #include "core/package/binary_support.hpp"
 #include "core/package/identifiers.hpp"
+#include "core/package/refpack_compressor.hpp"
 #include "core/resources/property_set.hpp"
+#include "core/resources/property_stream.hpp"
 #include "core/resources/resource_writers.hpp"
 #include "tests/support/trap_recorder.hpp"
 
@@ -201,3 +203,87 @@ TEST(SkinDefinition, FileRefFindsTheFirstOfAType)
     EXPECT_EQ(missing.GroupID, std::string(4, '\0'));
 }
 } // namespace
+
+namespace {
+/// The properties forEachStreamedProperty hands on, as a PropertySet.
+PropertySet streamedSet(const std::string& stored, std::size_t maxBytes = 4096)
+{
+    PropertySet set;
+    core::resources::forEachStreamedProperty(stored, maxBytes, [&](const core::resources::StreamedProperty& p) {
+        set.Properties.push_back({p.DataType, p.Name, p.Text, p.Number});
+    });
+    set.PropertyCount = static_cast<std::int32_t>(set.Properties.size());
+    return set;
+}
+
+void expectSameProperties(const PropertySet& streamed, const PropertySet& whole)
+{
+    ASSERT_EQ(streamed.Properties.size(), whole.Properties.size());
+    for (std::size_t k = 0; k < whole.Properties.size(); ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(streamed.Properties[k].DataType, whole.Properties[k].DataType);
+        EXPECT_EQ(streamed.Properties[k].Name, whole.Properties[k].Name);
+        EXPECT_EQ(streamed.Properties[k].Text, whole.Properties[k].Text);
+        EXPECT_EQ(streamed.Properties[k].Number, whole.Properties[k].Number);
+    }
+}
+} // namespace
+
+TEST(StreamedPropertySet, ReadsWhatTheWholeReaderReadsInEveryForm)
+{
+    // Enough properties to take an XML set past the size its tree is built for.
+    std::vector<PropertySpec> many = kSkinProperties;
+    for (int i = 0; i < 16000; ++i)
+        many.push_back({Kind::String, "creator" + std::to_string(i), "a &amp; b &lt;" + std::to_string(i) + "&#62;", 0});
+    many.push_back({Kind::Uint32, "age", "", 16});  // a later one of the same name
+    const std::string largeXml = writeXmlPropertySet(many, XmlLayout::OneLine);
+    ASSERT_GT(largeXml.size(), 1u << 20);
+    const struct {
+        const char* what;
+        std::string body;
+    } cases[] = {
+        {"binary", writeBinaryPropertySet(kSkinProperties)},
+        {"binary, many", writeBinaryPropertySet(many)},
+        {"XML", writeXmlPropertySet(kSkinProperties)},
+        {"XML on two lines with CR LF", writeXmlPropertySet(kSkinProperties, XmlLayout::TwoLines, true)},
+        {"XML past the tree's size", largeXml},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        PropertySet whole;
+        gsReadPropertySet(c.body, whole);
+        ASSERT_FALSE(whole.Properties.empty());
+        expectSameProperties(streamedSet(c.body), whole);
+        expectSameProperties(streamedSet(core::package::compressResource(c.body)), whole);
+    }
+}
+
+TEST(StreamedPropertySet, LongValuesAreCutAndDamageReachesTheTrap)
+{
+    const std::string longText(10000, 'x');
+    const std::string body =
+        writeBinaryPropertySet({{Kind::String, std::string(5000, 'n'), longText, 0}, {Kind::Uint32, "age", "", 72}});
+    std::vector<core::resources::StreamedProperty> read;
+    core::resources::forEachStreamedProperty(body, 100, [&](const auto& p) { read.push_back(p); });
+    ASSERT_EQ(read.size(), 2u);
+    EXPECT_EQ(read[0].Name, std::string(100, 'n'));
+    EXPECT_EQ(read[0].nameLength, 5000u);
+    EXPECT_EQ(read[0].Text, std::string(100, 'x'));
+    EXPECT_EQ(read[0].textLength, 10000u);
+    EXPECT_EQ(read[1].Name, "age");  // read on after the cut values
+    EXPECT_EQ(read[1].Number, 72);
+
+    std::string negative = writeBinaryPropertySet(kSkinProperties);
+    negative.replace(negative.find("hello") - 4, 4, gfstrLongToBytes(-1));
+    std::string brokenXml = writeXmlPropertySet(kSkinProperties);
+    brokenXml.resize(brokenXml.size() - 10);
+    std::string brokenLargeXml = std::string(writeXmlPropertySet({}).substr(0, 38)) + "<cGZPropertySetString>" +
+                                 std::string(1 << 21, ' ') + "<AnyUint32 key=\"age\" type=\"0xeb61e4f7\">8</AnyUint32>";
+    for (const auto& [what, damaged] : {std::pair{"negative length", negative}, {"XML cut short", brokenXml},
+                                        {"large XML never closed", brokenLargeXml}}) {
+        SCOPED_TRACE(what);
+        test_support::TrapRecorder trap;
+        streamedSet(damaged);
+        EXPECT_EQ(trap.errors().size(), 1u);
+    }
+}

@@ -213,3 +213,38 @@ TEST(TexturePreview, DecodedPictureIsUprightWithItsColoursInEveryFormat)
     EXPECT_TRUE(untouched.empty());
 }
 } // namespace
+
+namespace {
+TEST(TexturePreview, APictureTooLargeForAMeshIsSampledDownAsItIsDecoded)
+{
+    // Raw pixels numbered by their place, and DXT1 blocks of one colour a
+    // column of blocks: every third pixel (and every block) must be kept.
+    const int width = 8200, height = 2;
+    std::string raw;
+    for (int i = 0; i < width * height; ++i)
+        raw += gfstrLongToBytes(i);
+    std::string dxt;
+    for (int bx = 0; bx < width / 4; ++bx)
+        dxt += image_test::dxtImage("DXT1", 1, 1, static_cast<std::uint16_t>(bx), 0);
+    for (const auto& [format, data] : {std::pair{kTextureRaw32, raw}, {kTextureDxt1, dxt}}) {
+        SCOPED_TRACE(format);
+        const std::string body = writeTextureResource("wide", width, height, format, 1, {{{0, data, ""}}});
+        RgbaImage image;
+        ASSERT_TRUE(decodeTexturePreview(1, [&](std::size_t) { return body; }, image));
+        ASSERT_EQ(image.width, 2734);  // 8200 / 3, rounded up
+        ASSERT_EQ(image.height, 2);
+        for (const int x : {0, 1, 1365, 2733}) {
+            const std::uint8_t* p = image.pixel(x, 1);
+            if (format == kTextureRaw32) {
+                // Pixel 8200 + 3x stored b, g, r, a: red is its third byte.
+                const std::string stored = gfstrLongToBytes(width + 3 * x);
+                EXPECT_EQ(p[0], static_cast<std::uint8_t>(stored[2]));
+                EXPECT_EQ(p[2], static_cast<std::uint8_t>(stored[0]));
+            } else {
+                // Block 3x / 4 has the 5:6:5 colour 3x / 4: its blue bits.
+                EXPECT_EQ(p[2] >> 3, (3 * x / 4) & 0x1F) << x;
+            }
+        }
+    }
+}
+} // namespace
