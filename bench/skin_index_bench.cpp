@@ -5,6 +5,7 @@
 // process, and the query behind one keystroke in the picker's search box.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -60,6 +61,13 @@ Fixture& fixture()
     return instance;
 }
 
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n == 0 ? 0 : n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
 void BM_PosixHeaderIndex20000(benchmark::State& state)
 {
     const Fixture& f = fixture();
@@ -100,16 +108,17 @@ void BM_SkinsCommand20000(benchmark::State& state)
     bench::timeProcess(state, GLADEWICK_CLI_PATH, {"skins"}, f.commandEnvironment());
 }
 
-/// The two targets on an unchanged index as ratios to the floor, with a run
-/// of the floor, a refresh and a whole command taken in turn: the machine's
-/// speed drifts during a run, and pairing keeps the ratios meaningful.
+/// The targets on an unchanged index as ratios to the floor, with a run of
+/// the floor, a refresh and the whole command (text, and the JSON of every
+/// skin with its fit) taken in turn: the machine's speed drifts during a
+/// run, and pairing keeps the ratios meaningful.
 void BM_UnchangedRatiosToPosix(benchmark::State& state)
 {
     using Clock = std::chrono::steady_clock;
     const auto ms = [](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
     const Fixture& f = fixture();
     app::skin_index::SkinIndex(f.indexFile).refresh(f.game.dataPath);
-    double posix = 0, refresh = 0, command = 0;
+    std::vector<double> refreshRatios, commandRatios, jsonRatios;
     for (auto _ : state) {
         const auto start = Clock::now();
         benchmark::DoNotOptimize(bench::posixScan(f.game.dataPath, true));
@@ -117,14 +126,39 @@ void BM_UnchangedRatiosToPosix(benchmark::State& state)
         benchmark::DoNotOptimize(app::skin_index::SkinIndex().refresh(f.game.dataPath));
         const auto refreshed = Clock::now();
         bench::runProcess(GLADEWICK_CLI_PATH, {"skins"}, f.commandEnvironment());
+        const auto listed = Clock::now();
+        bench::runProcess(GLADEWICK_CLI_PATH, {"skins", "--npc", "Female Maid", "--all", "--json"},
+                          f.commandEnvironment());
         const auto ended = Clock::now();
-        posix += ms(scanned - start);
-        refresh += ms(refreshed - scanned);
-        command += ms(ended - refreshed);
+        const double posix = ms(scanned - start);
+        refreshRatios.push_back(ms(refreshed - scanned) / posix);
+        commandRatios.push_back(ms(listed - refreshed) / posix);
+        jsonRatios.push_back(ms(ended - listed) / posix);
         state.SetIterationTime(std::chrono::duration<double>(ended - start).count());
     }
-    state.counters["refresh_x"] = refresh / posix;
-    state.counters["command_x"] = command / posix;
+    // The median of the pair ratios: one slow spell moves one pair only.
+    state.counters["refresh_x"] = median(refreshRatios);
+    state.counters["command_x"] = median(commandRatios);
+    state.counters["json_x"] = median(jsonRatios);
+}
+
+/// The first run on an empty index as a ratio to the floor, paired alike.
+void BM_FirstRunRatioToPosix(benchmark::State& state)
+{
+    using Clock = std::chrono::steady_clock;
+    const Fixture& f = fixture();
+    std::vector<double> ratios;
+    for (auto _ : state) {
+        f.dropIndex();
+        const auto start = Clock::now();
+        benchmark::DoNotOptimize(bench::posixScan(f.game.dataPath, true));
+        const auto scanned = Clock::now();
+        bench::runProcess(GLADEWICK_CLI_PATH, {"skins"}, f.commandEnvironment());
+        const auto ended = Clock::now();
+        ratios.push_back(std::chrono::duration<double>(ended - scanned) / std::chrono::duration<double>(scanned - start));
+        state.SetIterationTime(std::chrono::duration<double>(ended - start).count());
+    }
+    state.counters["first_x"] = median(ratios);
 }
 
 void BM_SearchKeystroke(benchmark::State& state)
@@ -171,6 +205,7 @@ BENCHMARK(BM_SkinIndexUnchanged20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SkinsCommand20000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 BENCHMARK(BM_SearchKeystroke)->Unit(benchmark::kMillisecond)->DenseRange(0, 2);
 BENCHMARK(BM_UnchangedRatiosToPosix)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(12);
+BENCHMARK(BM_FirstRunRatioToPosix)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(7);
 
 } // namespace
 

@@ -8,7 +8,7 @@
 #include "builder_cli.hpp"
 #include "command_registry.hpp"
 #include "json_output.hpp"
-#include "platform/winfs.hpp"
+#include "package_arguments.hpp"
 
 namespace cli {
 namespace {
@@ -19,8 +19,8 @@ int runDetails(const Arguments& args)
         throw UsageError{"a replacement package is needed"};
     const std::string package = args.front();
     const ParsedOptions options = parseOptions(Arguments(args.begin() + 1, args.end()), {}, {"--json"});
-    if (!platform::fileExists(package))
-        throw UsageError{"package not found: " + package};
+    if (refuseNonPackage(package))
+        return kExitProblem;
     const auto details = app::diagnostics::replacementPackageDetails(package);
     if (details.corrupt)
         return kExitProblem;

@@ -390,10 +390,8 @@ EntryListing describe(const InspectOptions& options, const IndexEntry& entry, co
 int runInspect(const Arguments& args)
 {
     const InspectOptions options = parse(args);
-    if (!isPlainFile(options.path)) {
-        std::cerr << "No such package file: " << options.path << '\n';
+    if (refuseNonPackage(options.path))
         return kExitProblem;
-    }
     core::package::PackageWalk walk(options.path);  // a damaged file goes to the error trap
     if (!walk.ok())
         return kExitFailure;

@@ -2,10 +2,7 @@
 // the skin picker lists them, read through the skin index in the user's
 // cache folder. With --npc, whether each fits that NPC; damaged packages
 // are named at the end as "Damaged: PATH: ERROR".
-#include <cmath>
 #include <iostream>
-
-#include <nlohmann/json.hpp>
 
 #include "app/builder/skin_fit.hpp"
 #include "app/builder/skin_picker_logic.hpp"
@@ -13,23 +10,13 @@
 #include "builder_cli.hpp"
 #include "cli_messages.hpp"
 #include "command_registry.hpp"
-#include "json_output.hpp"
+#include "json_writer.hpp"
 #include "platform/game_folders.hpp"
 
 namespace cli {
 namespace {
 
 using app::skin_index::SkinRecord;
-
-/// A property value for JSON: whole numbers as integers, null when absent.
-nlohmann::json number(const std::optional<double>& value)
-{
-    if (!value)
-        return nullptr;
-    if (std::isfinite(*value) && *value == std::floor(*value) && std::fabs(*value) < 1e15)
-        return static_cast<long long>(*value);
-    return *value;
-}
 
 std::string detail(const std::optional<double>& value, std::string (*text)(double))
 {
@@ -48,47 +35,53 @@ int runSkins(const Arguments& args)
         return kExitProblem;
 
     app::skin_index::SkinIndex index;
+    if (!index.memoryReason().empty())
+        std::cerr << "Skin Index: " << index.memoryReason() << '\n';
     const bool json = options.has("--json");
-    nlohmann::json list = nlohmann::json::array();
-    std::string lines;
+    // Thousands of skins: their text is written as they are listed, into one
+    // buffer printed at the end (a listing that starts over drops it).
+    std::string out;
+    JsonArrayWriter list(out);
     const auto show = [&](const SkinRecord& skin) {
         const std::string reason = npc ? app::builder::fitProblem(skin.traits, npcCode) : std::string();
         if (npc && !reason.empty() && !options.has("--all"))
             return;
         if (json) {
-            nlohmann::json item{{"path", skin.path},
-                                {"file", skin.fileName()},
-                                {"name", skin.name},
-                                {"outfit", number(skin.traits.outfit)},
-                                {"age", number(skin.traits.age)},
-                                {"gender", number(skin.traits.gender)}};
+            // Keys in order, as the console's other JSON lists them.
+            list.beginObject();
+            list.field("age", skin.traits.age);
+            list.field("file", skin.fileName());
             if (npc)
-                item["fits"] = reason.empty();
-            item["reason"] = reason;
-            list.push_back(std::move(item));
+                list.field("fits", reason.empty());
+            list.field("gender", skin.traits.gender);
+            list.field("name", skin.name);
+            list.field("outfit", skin.traits.outfit);
+            list.field("path", skin.path);
+            list.field("reason", reason);
+            list.endObject();
             return;
         }
-        // Thousands of lines: gathered, then written at once.
-        lines.append(skin.path).append(": ");
-        lines.append(detail(skin.traits.outfit, app::builder::outfitText)).append(", ");
-        lines.append(detail(skin.traits.age, app::builder::ageText)).append(", ");
-        lines.append(detail(skin.traits.gender, app::builder::genderText));
+        out.append(skin.path).append(": ");
+        out.append(detail(skin.traits.outfit, app::builder::outfitText)).append(", ");
+        out.append(detail(skin.traits.age, app::builder::ageText)).append(", ");
+        out.append(detail(skin.traits.gender, app::builder::genderText));
         if (npc && reason.empty())
-            lines.append(": fits");
+            out.append(": fits");
         else if (npc)
-            lines.append(": does not fit (").append(reason).append(")");
-        lines += '\n';
+            out.append(": does not fit (").append(reason).append(")");
+        out += '\n';
     };
-    const app::skin_index::RefreshResult refreshed = index.refreshAndList(gstrDataPath, find, show, [&] {
-        list.clear();
-        lines.clear();
+    const app::skin_index::RefreshResult refreshed =
+        index.refreshAndList(gstrDataPath, find, show, [&] {
+        out.clear();
+        list.restart();
     });
-    std::cout << lines;
+    if (json)
+        list.finish();
+    std::cout << out;
     // The JSON list is the whole of standard output; damaged packages are
     // then named on standard error.
     std::ostream& damagedOut = json ? std::cerr : std::cout;
-    if (json)
-        printJson(std::cout, list);
     for (const auto& item : refreshed.damaged)
         damagedOut << damagedLine(item) << '\n';
     return kExitOk;

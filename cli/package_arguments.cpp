@@ -2,11 +2,13 @@
 
 #include <cctype>
 #include <filesystem>
+#include <iostream>
 #include <system_error>
 
 #include "command_registry.hpp"
 #include "core/package/decompress_file.hpp"
 #include "core/package/identifiers.hpp"
+#include "core/package/package_file_check.hpp"
 #include "platform/pending_file.hpp"
 
 namespace cli {
@@ -24,6 +26,14 @@ std::uint32_t declaredSize(const std::string& data)
 {
     auto at = [&data](std::size_t i) { return static_cast<std::uint32_t>(static_cast<unsigned char>(data[i])); };
     return core::package::isCompressedResource(data) && data.size() >= 9 ? at(6) << 16 | at(7) << 8 | at(8) : 0;
+}
+
+bool refuseNonPackage(const std::string& path)
+{
+    const auto refusal = core::package::checkPackageFile(path);
+    if (refusal)
+        std::cerr << refusal->title << ": " << refusal->text << '\n';
+    return refusal.has_value();
 }
 
 bool isPlainFile(const std::string& path)

@@ -11,6 +11,7 @@
 #include "platform/game_folders.hpp"
 #include "platform/pending_file.hpp"
 #include "platform/refpack_commands.hpp"
+#include "platform/winfs.hpp"
 #include "platform/run_temp_folder.hpp"
 
 namespace app::builder {
@@ -92,7 +93,9 @@ bool readSearchedIndex(const std::string& path, std::vector<IndexEntry>& index,
         core::package::readPackageIndex(path, index);
         return true;
     } catch (const platform::RunError& e) {
-        damaged.push_back({path, e.what()});
+        // A file gone since the folder was listed is no damaged package.
+        if (platform::fileExists(path))
+            damaged.push_back({path, e.what()});
         index.clear();
         return false;
     }

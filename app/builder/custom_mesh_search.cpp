@@ -9,10 +9,34 @@
 #include "core/package/package.hpp"
 #include "core/resources/scenegraph.hpp"
 #include "platform/error_trap.hpp"
+#include "platform/listed_file.hpp"
 #include "platform/message_service.hpp"
 #include "platform/winfs.hpp"
 
 namespace app::builder {
+
+namespace {
+
+/// Only the one matching package is read whole: its single mesh data goes
+/// to the mesh temporary file. A match with none or several ends the search
+/// without a result (ended).
+bool takeMeshData(const std::string& path, bool& ended)
+{
+    PackageFile package;
+    gsLoadPackage(path, package);
+    std::vector<PackageResource> meshes;
+    if (gflngGetPackageFilesOfType(package, meshes, {types().meshData}) != 1) {
+        ended = true;
+        return false;
+    }
+    const std::string body = gfstrDecompressFile(meshes.front().Data);
+    const std::string target = meshTempPath();
+    gsKillFile(target);
+    writeWholeFile(target, body);
+    return true;
+}
+
+} // namespace
 
 std::string findCustomMesh(const MeshSearchRequest& request, const SearchProgress& progress)
 {
@@ -25,29 +49,28 @@ std::string findCustomMesh(const MeshSearchRequest& request, const SearchProgres
         std::vector<IndexEntry> index;
         // Damaged packages are skipped and named once, when the search ends.
         std::vector<platform::DamagedFile> damaged;
-        const std::string* match = nullptr;
-        for (int i = 1; i <= total && !match; ++i) {
+        // A match that vanished or changed before it was read whole is
+        // named, and the search goes on with the next package.
+        std::string found;
+        for (int i = 1; i <= total && found.empty(); ++i) {
             const std::string& path = files[static_cast<std::size_t>(i - 1)];
             if (readSearchedIndex(path, index, damaged) &&
-                gfblnFindSkinSHPE(index, request.groupId, request.instanceId, request.resourceId))
-                match = &path;
-            else if (progress && i % step == 0)
+                gfblnFindSkinSHPE(index, request.groupId, request.instanceId, request.resourceId)) {
+                bool taken = false;
+                bool ended = false;
+                glngErrLocation = 2000;
+                if (platform::useListedFile(path, [&] { taken = takeMeshData(path, ended); }) && (taken || ended)) {
+                    if (taken)
+                        found = path;
+                    break;
+                }
+                glngErrLocation = 1000;
+            } else if (progress && i % step == 0) {
                 progress(i, total);
+            }
         }
         platform::messages().damagedFiles(damaged);
-        if (!match)
-            return std::string();
-        // Only the one matching package is read whole.
-        glngErrLocation = 2000;
-        PackageFile package;
-        gsLoadPackage(*match, package);
-        std::vector<PackageResource> meshes;
-        if (gflngGetPackageFilesOfType(package, meshes, {types().meshData}) != 1)
-            return std::string();
-        const std::string target = meshTempPath();
-        gsKillFile(target);
-        writeWholeFile(target, gfstrDecompressFile(meshes.front().Data));
-        return *match;
+        return found;
     });
 }
 

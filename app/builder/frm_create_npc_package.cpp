@@ -6,12 +6,14 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "app/builder/builder_fit.hpp"
 #include "app/builder/builder_pictures.hpp"
 #include "app/builder/builder_files.hpp"
 #include "app/builder/frm_find_mesh.hpp"
@@ -22,6 +24,7 @@
 #include "app/builder/npc_selector.hpp"
 #include "app/builder/package_save.hpp"
 #include "app/builder/window_support.hpp"
+#include "app/skin_index/skin_files.hpp"
 #include "app/intake/frm_add_skins.hpp"
 #include "app/intake/skin_intake.hpp"
 #include "app/builder/skin_picker_logic.hpp"
@@ -112,9 +115,12 @@ frmCreateNPCpackage::frmCreateNPCpackage(platform::MessageService& messages, QWi
     // Choosing a texture or a mesh file directly was never offered: shown, but disabled.
     m_cmdOpenMeshFile->setEnabled(false);
     m_cmdOpenTexture->setEnabled(false);
-    const std::pair<QPushButton*, const char*> ellipsisNames[] = {{m_cmdOpenSkinFile, "Choose the skin package"},
-                                                                    {m_cmdOpenMeshFile, "Choose a mesh package"},
-                                                                    {m_cmdOpenTexture, "Choose a texture"}};
+    // The two inert ones keep their place but promise nothing: they say
+    // where their box's content comes from instead.
+    const std::pair<QPushButton*, const char*> ellipsisNames[] = {
+        {m_cmdOpenSkinFile, "Choose the skin package"},
+        {m_cmdOpenMeshFile, "Mesh package: found from the chosen skin"},
+        {m_cmdOpenTexture, "Texture: found from the chosen skin"}};
     for (const auto& [ellipsis, name] : ellipsisNames) {
         ellipsis->setAccessibleName(QLatin1String(name));
         ellipsis->setToolTip(QLatin1String(name));
@@ -150,8 +156,12 @@ frmCreateNPCpackage::frmCreateNPCpackage(platform::MessageService& messages, QWi
     grid->addWidget(m_txtBUMPfile, 6, 1);
     grid->setColumnStretch(1, 1);
 
+    m_lblFit = new QLabel(this);
+    m_lblFit->setObjectName(QStringLiteral("lblFit"));
+    m_lblFit->setAccessibleName(QStringLiteral("Skin fit"));
+    m_lblFit->setWordWrap(true);
     auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
+    buttons->addWidget(m_lblFit, 1);
     buttons->addWidget(m_cmdSave);
     buttons->addWidget(m_cmdCancel);
 
@@ -173,6 +183,9 @@ frmCreateNPCpackage::frmCreateNPCpackage(platform::MessageService& messages, QWi
     connect(m_cmdOpenMeshFile, &QPushButton::clicked, this, &frmCreateNPCpackage::cmdOpenMeshFile_Click);
 
     m_selector->setSelectionHook([this](std::int32_t npcCode) { showNpcDetails(npcCode); });
+    m_selector->setPaintHook([this](QPainter& painter, int edition, int firstVisibleCell) {
+        paintFitMarks(painter, edition, firstVisibleCell);
+    });
     m_selector->setBlinkHook([this](bool frameDrawn) {
         m_cmdInfo->setIcon(QIcon(QPixmap::fromImage(frameDrawn ? infoPicture() : noInfoPicture())));
     });
@@ -220,6 +233,7 @@ void frmCreateNPCpackage::showNpcDetails(std::int32_t npcCode)
     if (const char* age = ageText(gflngGetNPCage(npcCode)))
         m_txtAge->setText(QLatin1String(age));
     m_cmdInfo->setVisible(gfblnHasInfo(npcCode));
+    showFit();
 }
 
 void frmCreateNPCpackage::cmdOpenSkinFile_Click()
@@ -234,8 +248,11 @@ void frmCreateNPCpackage::cmdOpenSkinFile_Click()
             picker.exec();
             m_selectedFileName = picker.selectedFileName();
         }
-        if (!m_selectedFileName.empty())
-            chooseSkin(m_selectedFileName);
+        // Chosen in the picker: the NPC stays as the player chose it.
+        if (m_selectedFileName.empty())
+            return;
+        if (const auto path = app::intake::skinInDownloads(m_messages, gstrDataPath, m_selectedFileName, ""))
+            takeSkin(*path);
     });
 }
 
@@ -246,11 +263,21 @@ void frmCreateNPCpackage::chooseSkin(const std::string& chosen, const std::strin
     const auto path = app::intake::skinInDownloads(m_messages, gstrDataPath, chosen, downloadsFolder);
     if (!path)
         return;
-    m_txtTexturePackage->setText(QString::fromStdString(*path));
+    takeSkin(*path);
+    if (!m_skinTraits || fitProblemNow().empty())
+        return;
+    const int edition = m_selector->edition();
+    if (const auto slot = firstFittingSlot(*m_skinTraits, edition, NpcSelector::npcCount(edition)))
+        m_selector->chooseSlot(*slot);
+}
+
+void frmCreateNPCpackage::takeSkin(const std::string& path)
+{
+    m_txtTexturePackage->setText(QString::fromStdString(path));
     repaint();
     m_resolver.setReloadVisible(false);
     m_cmdReload->setVisible(false);
-    msOpenSkinFile(*path);
+    msOpenSkinFile(path);
 }
 
 void frmCreateNPCpackage::takeFiles(const std::vector<std::string>& files)
@@ -288,13 +315,63 @@ void frmCreateNPCpackage::dropEvent(QDropEvent* event)
         QTimer::singleShot(0, this, [this, files] { takeFiles(files); });
 }
 
+void frmCreateNPCpackage::readSkinTraits()
+{
+    // Read as the skin index reads a package: a damaged one has no traits.
+    m_skinTraits.reset();
+    if (m_resolver.skinPath().empty())
+        return;
+    const auto facts = app::skin_index::PackageReader().read(m_resolver.skinPath());
+    if (facts.kind == app::skin_index::PackageKind::Skin)
+        m_skinTraits = facts.traits;
+}
+
+std::string frmCreateNPCpackage::fitProblemNow() const
+{
+    return m_skinTraits && !m_resolver.skinPath().empty() ? fitProblem(*m_skinTraits, m_selector->npcCode())
+                                                          : std::string();
+}
+
+QString frmCreateNPCpackage::fitText() const { return m_lblFit->text(); }
+
+void frmCreateNPCpackage::showFit()
+{
+    if (!m_skinTraits || m_resolver.skinPath().empty()) {
+        m_lblFit->clear();
+    } else {
+        const int edition = m_selector->edition();
+        const bool fits = fitProblemNow().empty();
+        m_lblFit->setText(QString::fromStdString(fitLine(*m_skinTraits, m_selector->npcCode(),
+                                                         m_selector->nameBox()->text().toStdString(),
+                                                         NpcSelector::npcCount(edition),
+                                                         NpcSelector::editionCaption(edition))));
+        m_lblFit->setStyleSheet(fits ? QStringLiteral("color: #1a6b1a;") : QStringLiteral("color: #a01010;"));
+    }
+    m_selector->refreshStrip();
+}
+
+// A green bar along the foot of each cell whose NPC the chosen skin fits.
+void frmCreateNPCpackage::paintFitMarks(QPainter& painter, int edition, int firstVisibleCell) const
+{
+    if (!m_skinTraits || m_resolver.skinPath().empty())
+        return;
+    constexpr int kBarHeight = 8;
+    const int count = NpcSelector::npcCount(edition);
+    for (int cell = 0; cell < NpcSelector::kVisibleCells && firstVisibleCell + cell < count; ++cell)
+        if (fitProblem(*m_skinTraits, edition * 100 + firstVisibleCell + cell).empty())
+            painter.fillRect(cell * NpcSelector::kCellWidth + 4, NpcSelector::kCellHeight - kBarHeight - 2,
+                             NpcSelector::kCellWidth - 8, kBarHeight, QColor(0x20, 0xA0, 0x20));
+}
+
 void frmCreateNPCpackage::cmdReload_Click()
 {
     platform::guardedVoid(kModule, "cmdReload_Click", [&] {
         glngErrLocation = 1000;
         m_cmdFocus->setFocus();
-        if (!m_txtTexturePackage->text().isEmpty())
-            msOpenSkinFile(m_txtTexturePackage->text().toStdString());
+        // The path as given, not the box's text: a name that is no UTF-8
+        // would not survive the trip through the box.
+        if (!m_resolver.skinPath().empty())
+            msOpenSkinFile(m_resolver.skinPath());
     });
 }
 
@@ -303,6 +380,7 @@ void frmCreateNPCpackage::msOpenSkinFile(const std::string& path)
     {
         Hourglass hourglass;
         m_resolver.msOpenSkinFile(path);
+        readSkinTraits();  // again on Reload: the file may have changed
     }
     showResolution();
 }
@@ -321,6 +399,7 @@ void frmCreateNPCpackage::showResolution()
     // Save can act only on a skin whose mesh and material were found.
     m_cmdSave->setEnabled(m_resolver.succeeded());
     m_cmdSave->setToolTip(m_resolver.succeeded() ? QString() : QString::fromLatin1(kNothingToSaveText));
+    showFit();  // a save clears the skin, and its fit with it
 }
 
 void frmCreateNPCpackage::cmd3DPreview_Click()
@@ -330,6 +409,15 @@ void frmCreateNPCpackage::cmd3DPreview_Click()
         m_cmdFocus->setFocus();
         if (!m_resolver.succeeded())
             return;
+        // The preview shows the skin on the chosen NPC's body: say so first
+        // when Save would then refuse that NPC.
+        if (const std::string problem = fitProblemNow(); !problem.empty()) {
+            const std::string question = "The skin does not fit the " + m_selector->nameBox()->text().toStdString() +
+                                         " (" + problem + "), so Save will refuse it for this NPC.\n\n" +
+                                         "Show the 3D preview anyway?";
+            if (m_messages.askYesNo("Skin Does Not Fit", question) != platform::Answer::Yes)
+                return;
+        }
         // The mesh the resolution stored and the chosen skin's texture; what
         // cannot be read is told by openMeshPreview, not the error report.
         const std::string meshFile = meshTempPath();

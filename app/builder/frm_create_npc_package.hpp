@@ -3,15 +3,19 @@
 // its resolution found, and Save, which builds the replacement package,
 // stores it and offers to install it. Opened modally from the main window.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <QDialog>
 
+#include "app/builder/skin_fit.hpp"
 #include "app/builder/skin_resolution.hpp"
 #include "platform/message_service.hpp"
 
+class QLabel;
 class QLineEdit;
+class QPainter;
 class QPushButton;
 
 namespace app::builder {
@@ -28,11 +32,16 @@ public:
     /// Takes path as the chosen skin, as if the skin picker had returned it,
     /// and resolves it; the NPC may still be picked after. A skin outside the
     /// game's Downloads is first copied into Downloads/downloadsFolder ("":
-    /// the default) when the player agrees, and the copy chosen.
+    /// the default) when the player agrees, and the copy chosen. When the
+    /// skin does not fit the chosen NPC, the first NPC of the strip it fits
+    /// is chosen instead.
     void chooseSkin(const std::string& path, const std::string& downloadsFolder = "");
     /// Files dropped or opened with the builder: one skin package is chosen
     /// as it is; anything else is added to Downloads first.
     void takeFiles(const std::vector<std::string>& files);
+
+    /// The line that says whether the chosen skin fits the chosen NPC.
+    QString fitText() const;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -59,6 +68,16 @@ private:
     /// The builder's reaction to a new selection in the strip.
     void showNpcDetails(std::int32_t npcCode);
     void msOpenSkinFile(const std::string& path);
+    /// Takes and resolves path, reads the skin's fit and shows it.
+    void takeSkin(const std::string& path);
+    /// The chosen skin's fit properties, when it can be read as a skin.
+    void readSkinTraits();
+    /// The fit line and the strip's marks for the skin and NPC chosen now.
+    void showFit();
+    void paintFitMarks(QPainter& painter, int edition, int firstVisibleCell) const;
+    /// Why the chosen skin does not fit the chosen NPC; empty when it does
+    /// or when no skin (or none that could be read) is chosen.
+    std::string fitProblemNow() const;
     /// Copies the resolution's boxes into the window.
     void showResolution();
     std::string runMeshSearch(const MeshSearchRequest& request);
@@ -83,9 +102,11 @@ private:
     QPushButton* m_cmdSave = nullptr;
     QPushButton* m_cmdCancel = nullptr;
     QPushButton* m_cmdFocus = nullptr;
+    QLabel* m_lblFit = nullptr;
 
     std::string m_selectedFileName;  // SelectedFileName, from the skin picker
     std::string m_meshPackageName;   // MeshPackageName, from the custom mesh search
+    std::optional<SkinTraits> m_skinTraits;  // of the chosen skin, when it could be read
     bool m_loaded = false;
 };
 

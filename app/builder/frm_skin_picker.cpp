@@ -1,5 +1,7 @@
 #include "app/builder/frm_skin_picker.hpp"
 
+#include <algorithm>
+
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QGridLayout>
@@ -23,6 +25,7 @@
 #include "app/intake/frm_add_skins.hpp"
 #include "platform/error_trap.hpp"
 #include "platform/game_folders.hpp"
+#include "platform/listed_file.hpp"
 #include "platform/message_service.hpp"
 #include "platform/multiple_file_dialogs.hpp"
 #include "platform/winfs.hpp"
@@ -133,6 +136,7 @@ frmSkinPicker::frmSkinPicker(QWidget* parent) : QDialog(parent)
                                 ? QStringLiteral("Skins Found In All Folders:")
                                 : QStringLiteral("Files In The Selected Folder:"));
         m_lblFiles->setBuddy(m_finder->showingFound() ? m_finder->foundList() : m_lstFiles);
+        showChosenSkin();
     });
     connect(m_finder, &SkinFinder::skinChosen, this, &frmSkinPicker::lstFiles_Click);
     connect(m_finder, &SkinFinder::skinActivated, this, &frmSkinPicker::cmdSelect_Click);
@@ -221,6 +225,7 @@ void frmSkinPicker::lstFolders_Click()
             return;
         m_picPreview->canvas().fill(Qt::black);
         m_picPreview->update();
+        m_shownPath.clear();
         Hourglass hourglass;
         repaint();
         m_listedFolder = m_folderList[static_cast<std::size_t>(row)];
@@ -252,7 +257,12 @@ void frmSkinPicker::lstFiles_Click()
         if (path.empty())
             return;
         Hourglass hourglass;
-        const SkinPreview preview = previewSkinPackage(path);
+        SkinPreview preview;
+        if (!platform::useListedFile(path, [&] { preview = previewSkinPackage(path); })) {
+            msListAgain();
+            return;
+        }
+        m_shownPath = path;
         glngErrLocation = 6000;
         drawSkinPreview(*m_picPreview, m_picLoad, preview.bitmapPath);
         glngErrLocation = 7000;
@@ -260,6 +270,46 @@ void frmSkinPicker::lstFiles_Click()
         applyDetail(m_txtAge, preview.details.txtAge);
         applyDetail(m_txtGender, preview.details.txtGender);
     });
+}
+
+void frmSkinPicker::msListAgain()
+{
+    // The folders, the chosen folder's files and the index as they are now;
+    // the folder chosen before stays chosen while it is there.
+    const std::string folder = m_listedFolder;
+    m_folderList = msGetDataFolders(m_basePath);
+    m_finder->start(m_basePath);
+    {
+        const QSignalBlocker quiet(m_lstFolders);
+        msFillFolderList();
+        const auto kept = std::find(m_folderList.begin(), m_folderList.end(), folder);
+        m_lstFolders->setCurrentRow(kept == m_folderList.end() ? 0
+                                                               : static_cast<int>(kept - m_folderList.begin()));
+    }
+    lstFolders_Click();
+    clearChosenSkin();
+}
+
+void frmSkinPicker::showChosenSkin()
+{
+    // A search that changed the list: the preview follows the skin now
+    // chosen (read again only when it is another one), or shows none.
+    const std::string path = selectedPackagePath();
+    if (path.empty()) {
+        if (!m_shownPath.empty())
+            clearChosenSkin();
+    } else if (path != m_shownPath) {
+        lstFiles_Click();
+    }
+}
+
+void frmSkinPicker::clearChosenSkin()
+{
+    m_shownPath.clear();
+    m_picPreview->canvas().fill(Qt::black);
+    m_picPreview->update();
+    for (QLineEdit* box : {m_txtBodyStyle, m_txtAge, m_txtGender})
+        box->clear();
 }
 
 void frmSkinPicker::cmdSelect_Click()
@@ -270,7 +320,12 @@ void frmSkinPicker::cmdSelect_Click()
         const std::string path = selectedPackagePath();
         if (path.empty())
             return;
-        if (!checkSkinSelection(path))
+        bool accepted = false;
+        if (!platform::useListedFile(path, [&] { accepted = checkSkinSelection(path); })) {
+            msListAgain();
+            return;
+        }
+        if (!accepted)
             return;
         m_selectedFileName = path;
         accept();

@@ -57,6 +57,12 @@ private:
     void msShowFileList();
     /// Full path of the selected file row, or empty text for an empty row.
     std::string selectedPackagePath() const;
+    /// After a listed file vanished or changed: every list as it is now.
+    void msListAgain();
+    /// The preview and details of the row chosen in the list shown now.
+    void showChosenSkin();
+    /// The preview and details of no skin.
+    void clearChosenSkin();
     /// Lists the folders again and shows the one holding path with it chosen.
     void showPackage(const std::string& path);
 
@@ -79,6 +85,7 @@ private:
     std::string m_listedFolder;  // the folder entry whose packages lstFiles shows
     std::vector<std::string> m_fileList;
     std::string m_selectedFileName;
+    std::string m_shownPath;  // the skin whose preview and details are shown
     bool m_loaded = false;
 };
 

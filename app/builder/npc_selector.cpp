@@ -178,6 +178,11 @@ const QImage& NpcSelector::stripImage() const { return m_picSelectNPC->canvas();
 
 int NpcSelector::scrollLimit(int edition) { return std::max(0, npcCount(edition) - kVisibleCells); }
 
+const char* NpcSelector::editionCaption(int edition)
+{
+    return kEditionCaptions[static_cast<std::size_t>(std::clamp(edition, 0, kEditions - 1))];
+}
+
 int NpcSelector::npcCount(int edition)
 {
     return edition >= 0 && edition < kEditions ? kNpcCount[static_cast<std::size_t>(edition)] : 0;
@@ -298,21 +303,26 @@ bool NpcSelector::picSelectNPC_KeyDown(int key)
         default: return false;
         }
         slot = std::clamp(slot, 0, last);
-        if (slot == m_selectedSlot)
-            return true;
-        // Scroll just far enough that the new selection is visible.
-        if (slot < m_firstVisibleCell)
-            m_firstVisibleCell = slot;
-        else if (slot >= m_firstVisibleCell + kVisibleCells)
-            m_firstVisibleCell = std::min(slot - kVisibleCells + 1, scrollLimit(m_edition));
-        // The old frame goes at once and the new one shows for a whole blink.
-        msShowNPCImages();
-        picSelectNPC_MouseDown((slot - m_firstVisibleCell) * kCellWidth);
-        m_blinkPhase = false;
-        tmrSelect_Timer();
-        m_tmrSelect->start();
+        if (slot != m_selectedSlot)
+            chooseSlot(slot);
         return true;
     });
+}
+
+void NpcSelector::chooseSlot(int slot)
+{
+    slot = std::clamp(slot, 0, npcCount(m_edition) - 1);
+    // Scroll just far enough that the new selection is visible.
+    if (slot < m_firstVisibleCell)
+        m_firstVisibleCell = slot;
+    else if (slot >= m_firstVisibleCell + kVisibleCells)
+        m_firstVisibleCell = std::min(slot - kVisibleCells + 1, scrollLimit(m_edition));
+    // The old frame goes at once and the new one shows for a whole blink.
+    msShowNPCImages();
+    picSelectNPC_MouseDown((slot - m_firstVisibleCell) * kCellWidth);
+    m_blinkPhase = false;
+    tmrSelect_Timer();
+    m_tmrSelect->start();
 }
 
 void NpcSelector::picSelectNPC_MouseMove(int x)

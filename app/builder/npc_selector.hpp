@@ -64,6 +64,10 @@ public:
     /// scrolled to the right for it.
     void selectSlot(int slot);
 
+    /// Selects slot of the current edition as the keyboard does: the strip
+    /// scrolls just far enough to show it, and the selection hook runs.
+    void chooseSlot(int slot);
+
     /// Repaints the strip (and the paint hook's marks), e.g. after the
     /// owner's data behind the marks changed.
     void refreshStrip() { msShowNPCImages(); }
@@ -82,6 +86,8 @@ public:
     static int scrollLimit(int edition);
     /// The slot under x pixels from the strip's left edge.
     static int cellAt(int x, int firstVisibleCell);
+    /// The caption of an edition's option button ("Original Game", ...).
+    static const char* editionCaption(int edition);
     /// Number of NPCs of an edition (30, 12, 7).
     static int npcCount(int edition);
 

@@ -2,11 +2,16 @@
 
 #include <QBuffer>
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
+#include <QProgressBar>
+#include <QProgressDialog>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 #include "app/builder/builder_files.hpp"
@@ -38,6 +43,49 @@ QIcon thumbnailIcon(const QImage& picture)
     return QIcon(QPixmap::fromImage(
         shown.scaled(kThumbnailSize, kThumbnailSize, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
 }
+
+/// The first index of a big Downloads takes seconds: a bar with the count
+/// of packages read, over the window, whose Cancel keeps what was read (the
+/// rest is read on the next opening). Events are let through between
+/// packages, so the window repaints and the bar answers.
+class IndexProgress {
+public:
+    explicit IndexProgress(QWidget* window) : m_window(window) { m_sinceEvents.start(); }
+
+    bool update(std::size_t read, std::size_t toRead)
+    {
+        // A few new packages are read before a bar could be seen.
+        if (toRead < kShownFrom)
+            return true;
+        if (!m_dialog) {
+            m_dialog = std::make_unique<QProgressDialog>(
+                QStringLiteral("Reading the skins below Downloads and SavedSims..."), QStringLiteral("Cancel"), 0,
+                static_cast<int>(toRead), m_window);
+            m_dialog->setObjectName(QStringLiteral("frmIndexProgress"));
+            m_dialog->setWindowTitle(QStringLiteral("Skin Index"));
+            m_dialog->setWindowModality(Qt::WindowModal);
+            m_dialog->setMinimumDuration(0);
+            m_dialog->setAutoClose(false);
+            m_dialog->setAutoReset(false);
+            if (auto* bar = m_dialog->findChild<QProgressBar*>())
+                bar->setFormat(QStringLiteral("%v of %m packages read"));
+        }
+        if (read == 1 || read == toRead || m_sinceEvents.elapsed() >= kEventsEveryMilliseconds) {
+            m_dialog->setValue(static_cast<int>(read));
+            QCoreApplication::processEvents();
+            m_sinceEvents.restart();
+        }
+        return !m_dialog->wasCanceled();
+    }
+
+private:
+    static constexpr std::size_t kShownFrom = 20;
+    static constexpr qint64 kEventsEveryMilliseconds = 30;
+    QWidget* m_window;
+    std::unique_ptr<QProgressDialog> m_dialog;
+    QElapsedTimer m_sinceEvents;
+};
+
 } // namespace
 
 std::string makeThumbnail(const std::string& packagePath)
@@ -86,12 +134,14 @@ SkinFinder::SkinFinder(QWidget* parent) : QWidget(parent)
     m_lstFound->setUniformItemSizes(true);
     m_lstFound->setVisible(false);
 
+    // The grid box sits beside "Find:" and the fit box below: side by side
+    // the two boxes would make the picker too wide for an 800 x 600 screen.
     auto* findRow = new QHBoxLayout;
     findRow->addWidget(labelFor("Find:", m_txtFind, this));
     findRow->addWidget(m_txtFind, 1);
+    findRow->addWidget(m_chkThumbnails);
     auto* boxes = new QHBoxLayout;
     boxes->addWidget(m_chkFits);
-    boxes->addWidget(m_chkThumbnails);
     boxes->addStretch();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -101,7 +151,9 @@ SkinFinder::SkinFinder(QWidget* parent) : QWidget(parent)
     connect(m_txtFind, &QLineEdit::textChanged, this, &SkinFinder::txtFind_Change);
     connect(m_chkFits, &QCheckBox::toggled, this, &SkinFinder::chkFits_Click);
     connect(m_chkThumbnails, &QCheckBox::toggled, this, &SkinFinder::chkThumbnails_Click);
-    connect(m_lstFound, &QListWidget::currentItemChanged, this, [this] { emit skinChosen(); });
+    // A click makes the row current before it selects it; the row is only
+    // chosen once it is selected, whether by a click, a key or the grid.
+    connect(m_lstFound, &QListWidget::itemSelectionChanged, this, [this] { emit skinChosen(); });
     connect(m_lstFound, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
         m_lstFound->setCurrentItem(item);
         emit skinActivated();
@@ -128,8 +180,15 @@ void SkinFinder::start(const std::string& dataPath)
         Hourglass hourglass;
         m_dataPath = dataPath;
         m_index = std::make_unique<app::skin_index::SkinIndex>();
+        if (!m_index->memoryReason().empty())
+            platform::messages().message("Skin Index", m_index->memoryReason(), platform::MessageIcon::Information);
         // Damaged packages are named by the folder listing that meets them.
-        m_index->refresh(dataPath);
+        // Over the picker, or over its opener while the picker is not shown yet.
+        QWidget* owner = window();
+        if (!owner->isVisible() && owner->parentWidget())
+            owner = owner->parentWidget()->window();
+        IndexProgress progress(owner);
+        m_index->refresh(dataPath, [&](std::size_t read, std::size_t toRead) { return progress.update(read, toRead); });
         m_skins.clear();
         for (auto& skin : m_index->skins(dataPath))
             m_skins.emplace(skin.path, std::move(skin));
@@ -139,6 +198,8 @@ void SkinFinder::start(const std::string& dataPath)
         connect(m_loader, &ThumbnailLoader::thumbnailRead, this, &SkinFinder::showThumbnail);
         connect(m_loader, &ThumbnailLoader::thumbnailMissing, this, &SkinFinder::queueMissing);
     });
+    if (m_showingFound)
+        fillFound();  // a search listed again shows what is there now
 }
 
 std::string SkinFinder::problemOf(const app::skin_index::SkinRecord& skin) const
@@ -179,6 +240,9 @@ void SkinFinder::fillFound()
         const QString find = m_txtFind->text();
         const bool grid = m_chkThumbnails->isChecked();
         const bool show = !find.isEmpty() || grid;
+        const QListWidgetItem* current = m_lstFound->currentItem();
+        const QString previous =
+            m_showingFound && current && current->isSelected() ? current->data(kPathRole).toString() : QString();
         std::vector<app::skin_index::SkinRecord> found;
         if (m_index && !find.isEmpty()) {
             found = m_index->skins(m_dataPath, find.toStdString());
@@ -193,6 +257,9 @@ void SkinFinder::fillFound()
         m_thumbnailTimer.stop();
         m_items.clear();
 
+        // The list is rebuilt quietly; the window asks what is chosen after
+        // it (viewChanged), so a skin still listed stays chosen and shown.
+        const QSignalBlocker quiet(m_lstFound);
         m_lstFound->setUpdatesEnabled(false);
         m_lstFound->clear();
         m_lstFound->setViewMode(grid ? QListView::IconMode : QListView::ListMode);
@@ -229,6 +296,8 @@ void SkinFinder::fillFound()
                 tip += QStringLiteral("\n") + QString::fromStdString(problem);
             }
             item->setToolTip(tip);
+            if (path == previous)
+                m_lstFound->setCurrentItem(item);
             if (grid) {
                 item->setIcon(blank);
                 m_items.insert(path, item);

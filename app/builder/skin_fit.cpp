@@ -1,9 +1,11 @@
 #include "app/builder/skin_fit.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "core/catalogue/npc_table.hpp"
+#include "core/resources/property_set.hpp"
 
 namespace app::builder {
 
@@ -79,17 +81,74 @@ bool genderFits(double gender, std::int32_t npcGender)
     return value && *value == npcGender;
 }
 
+void noteTrait(SkinTraits& traits, const std::string& name, double number)
+{
+    // Distinct checks past this many come only from a hostile set; they are
+    // dropped so that its traits stay small in memory and in the index.
+    constexpr std::size_t kMaxChecks = 64;
+    const auto check = [&traits](TraitValue value) {
+        if (traits.checks.size() < kMaxChecks &&
+            std::find(traits.checks.begin(), traits.checks.end(), value) == traits.checks.end())
+            traits.checks.push_back(value);
+    };
+    if (name == "outfit") {
+        traits.outfit = number;
+        traits.fullBody = traits.fullBody || number == 8;
+    } else if (name == "age") {
+        traits.age = number;
+        check({TraitValue::Age, number});
+    } else if (name == "gender") {
+        traits.gender = number;
+        check({TraitValue::Gender, number});
+    }
+}
+
+SkinTraits traitsOf(const PropertySet& set)
+{
+    SkinTraits traits;
+    for (const auto& property : set.Properties)
+        noteTrait(traits, property.Name, property.Number);
+    return traits;
+}
+
+SelectRefusal selectRefusal(const SkinTraits& skin)
+{
+    if (!skin.fullBody)
+        return SelectRefusal::NotFullBody;
+    // The last "age" decides; a skin without one is no adult skin.
+    if (!skin.age || *skin.age == 1 || *skin.age == 2 || *skin.age == 32)
+        return SelectRefusal::NotAdult;
+    return SelectRefusal::None;
+}
+
+std::optional<TraitValue> saveRefusal(const SkinTraits& skin, std::int32_t npcCode)
+{
+    const std::int32_t npcAge = gflngGetNPCage(npcCode);
+    const std::int32_t npcGender = gflngGetNPCgender(npcCode);
+    for (const TraitValue& trait : skin.checks) {
+        const bool fits =
+            trait.kind == TraitValue::Age ? ageFits(trait.value, npcAge) : genderFits(trait.value, npcGender);
+        if (!fits)
+            return trait;
+    }
+    return std::nullopt;
+}
+
 std::string fitProblem(const SkinTraits& skin, std::int32_t npcCode)
 {
-    if (skin.outfit != 8.0)
+    switch (selectRefusal(skin)) {
+    case SelectRefusal::NotFullBody:
         return "not a full body skin";
-    const std::int32_t npcAge = gflngGetNPCage(npcCode);
-    if (skin.age && !ageFits(*skin.age, npcAge))
-        return ageProblem(*skin.age, npcAge);
-    const std::int32_t npcGender = gflngGetNPCgender(npcCode);
-    if (skin.gender && !genderFits(*skin.gender, npcGender))
-        return genderProblem(*skin.gender, npcGender);
-    return {};
+    case SelectRefusal::NotAdult:
+        return skin.age ? ageProblem(*skin.age, gflngGetNPCage(npcCode)) : "no age given";
+    case SelectRefusal::None:
+        break;
+    }
+    const std::optional<TraitValue> refused = saveRefusal(skin, npcCode);
+    if (!refused)
+        return {};
+    return refused->kind == TraitValue::Age ? ageProblem(refused->value, gflngGetNPCage(npcCode))
+                                            : genderProblem(refused->value, gflngGetNPCgender(npcCode));
 }
 
 } // namespace app::builder

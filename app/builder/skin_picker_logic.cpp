@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "app/builder/builder_files.hpp"
+#include "app/builder/skin_fit.hpp"
 #include "core/catalogue/npc_paths.hpp"
 #include "core/package/package.hpp"
 #include "core/resources/property_set.hpp"
@@ -199,22 +200,15 @@ bool checkSkinSelection(const std::string& packagePath)
         gsLoadPackage(packagePath, package);
         PropertySet set;
         readFirstPropertySet(package, set);
-        bool fullBody = false;
-        bool adult = false;
-        for (const auto& property : set.Properties) {
-            if (property.Name == "outfit" && property.Number == 8)
-                fullBody = true;
-            else if (property.Name == "age")
-                adult = !(property.Number == 1 || property.Number == 2 || property.Number == 32);
-        }
-        if (!fullBody) {
+        const SelectRefusal refusal = selectRefusal(traitsOf(set));
+        if (refusal == SelectRefusal::NotFullBody) {
             platform::messages().message(kInvalidTitle,
                                          "The skin file selected is not a full body skin and it can not be used "
                                          "in an NPC replacement package.",
                                          platform::MessageIcon::Exclamation);
             return false;
         }
-        if (!adult) {
+        if (refusal == SelectRefusal::NotAdult) {
             platform::messages().message(kInvalidTitle,
                                          "The skin file selected is not an adult skin and it can not be used in "
                                          "an NPC replacement package.",

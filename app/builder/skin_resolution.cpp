@@ -242,23 +242,14 @@ bool SkinResolver::mfblnSkinValid(std::int32_t npcCode)
         if (firstBody(package, {types().propertySet}, body))
             gsReadPropertySet(body, set);
         glngErrLocation = 2000;
-        const std::int32_t npcAge = gflngGetNPCage(npcCode);
-        const std::int32_t npcGender = gflngGetNPCgender(npcCode);
-        for (const auto& property : set.Properties) {
-            if (property.Name == "age") {
-                if (!ageFits(property.Number, npcAge)) {
-                    failure("Invalid Selection", "The skin selected is not the appropriate age for the selected NPC.",
-                            platform::MessageIcon::Exclamation);
-                    return false;
-                }
-            } else if (property.Name == "gender") {
-                if (!genderFits(property.Number, npcGender)) {
-                    failure("Invalid Selection",
-                            "The skin selected is not the appropriate gender for the selected NPC.",
-                            platform::MessageIcon::Exclamation);
-                    return false;
-                }
-            }
+        // Every "age" and "gender" in order; the first that does not suit the NPC stops it.
+        if (const auto refused = saveRefusal(traitsOf(set), npcCode)) {
+            failure("Invalid Selection",
+                    refused->kind == TraitValue::Age
+                        ? "The skin selected is not the appropriate age for the selected NPC."
+                        : "The skin selected is not the appropriate gender for the selected NPC.",
+                    platform::MessageIcon::Exclamation);
+            return false;
         }
         return true;
     });

@@ -20,6 +20,7 @@ frmIntegrity::frmIntegrity(QWidget* parent) : ActivatedDialog(parent)
     m_lstReport = new QListWidget(this);
     m_lstReport->setObjectName(QStringLiteral("lstReport"));
     m_cmdExit = actionButton("cmdExit", "Exit", this);
+    m_cmdExit->setDefault(true);  // Enter closes the report, wherever the focus is
     m_cmdFocus = focusSink(this);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_lstReport);

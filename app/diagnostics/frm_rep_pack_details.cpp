@@ -21,6 +21,7 @@ frmRepPackDetails::frmRepPackDetails(QWidget* parent) : FileNameDialog(parent)
     for (QLineEdit* box : {m_txtDate, m_txtSkinPackage})
         box->setMinimumWidth(360);
     m_cmdExit = actionButton("cmdExit", "Exit", this);
+    m_cmdExit->setDefault(true);  // Enter closes the report, wherever the focus is
     m_cmdFocus = focusSink(this);
 
     auto* grid = new QGridLayout;

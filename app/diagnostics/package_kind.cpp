@@ -9,6 +9,7 @@
 #include "core/package/decompress_file.hpp"
 #include "core/package/identifiers.hpp"
 #include "core/package/package.hpp"
+#include "core/package/package_file_check.hpp"
 #include "platform/winfs.hpp"
 
 namespace app::diagnostics {
@@ -64,6 +65,12 @@ std::vector<TypeCount> countTypes(const PackageFile& package)
 PackageSummary summarisePackage(const std::string& path)
 {
     PackageSummary summary;
+    if (auto refusal = core::package::checkPackageFile(path)) {
+        const bool missing = refusal->title == core::package::kFileNotFoundTitle;
+        summary.kind = missing ? PackageKind::Missing : PackageKind::NotPackage;
+        summary.error = std::move(refusal->text);
+        return summary;
+    }
     FailureCapture capture;
     PackageFile package;
     if (auto failure = capture.capture([&] { gsOpenPackageFile(path, package); })) {
@@ -121,6 +128,20 @@ std::string neitherText(const std::string& path, const PackageSummary& summary)
     if (summary.types.size() > kTypeLines)
         text += "\n... and " + std::to_string(summary.types.size() - kTypeLines) + " more types";
     return text;
+}
+
+const char* messageTitle(const PackageSummary& summary)
+{
+    switch (summary.kind) {
+    case PackageKind::Missing:
+        return core::package::kFileNotFoundTitle;
+    case PackageKind::NotPackage:
+        return core::package::kNotSims2PackageTitle;
+    case PackageKind::Damaged:
+        return kDamagedTitle;
+    default:
+        return kNeitherTitle;
+    }
 }
 
 std::string damagedText(const std::string& path, const PackageSummary& summary)

@@ -10,7 +10,9 @@
 
 namespace app::diagnostics {
 
-enum class PackageKind { Skin, Replacement, Other, Damaged };
+/// Missing: no such path. NotPackage: no plain file, or one that does not
+/// begin as a package of The Sims 2 (a ZIP archive, a later game's package).
+enum class PackageKind { Skin, Replacement, Other, Damaged, Missing, NotPackage };
 
 /// How many resources of one type a package holds.
 struct TypeCount {
@@ -22,7 +24,8 @@ struct PackageSummary {
     PackageKind kind = PackageKind::Damaged;
     /// Every type in the order of its first index entry.
     std::vector<TypeCount> types;
-    /// Damaged: what failed ("Input past end of file", ...).
+    /// Damaged: what failed ("Input past end of file", ...). Missing and
+    /// NotPackage: the whole message, naming the path.
     std::string error;
 };
 
@@ -35,6 +38,8 @@ PackageSummary summarisePackage(const std::string& path);
 /// The message for a package that is neither (title kNeitherTitle): its
 /// name, what it is not, and its resources counted by type.
 std::string neitherText(const std::string& path, const PackageSummary& summary);
+/// The title of the message for a summary that is no skin or replacement.
+const char* messageTitle(const PackageSummary& summary);
 /// The message for a file that cannot be read (title kDamagedTitle).
 std::string damagedText(const std::string& path, const PackageSummary& summary);
 

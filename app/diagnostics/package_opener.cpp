@@ -65,6 +65,10 @@ void openPackageFile(QWidget* owner, const std::string& path)
     case PackageKind::Damaged:
         platform::messages().message(kDamagedTitle, damagedText(path, summary), platform::MessageIcon::Exclamation);
         break;
+    case PackageKind::Missing:
+    case PackageKind::NotPackage:
+        platform::messages().message(messageTitle(summary), summary.error, platform::MessageIcon::Exclamation);
+        break;
     }
 }
 

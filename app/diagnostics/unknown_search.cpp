@@ -179,13 +179,11 @@ std::string damagedPackagesText(const std::vector<DamagedPackage>& damaged)
 {
     if (damaged.empty())
         return {};
-    // A box holds a screenful; the console lists every file.
-    constexpr std::size_t kShown = 20;
+    // Every file: the box shows the first few and the whole list in its
+    // scrollable detail area.
     std::string text = "These package files could not be read and were skipped:\n";
-    for (std::size_t i = 0; i < damaged.size() && i < kShown; ++i)
-        text += "\n" + damaged[i].path + ": " + damaged[i].error;
-    if (damaged.size() > kShown)
-        text += "\n... and " + std::to_string(damaged.size() - kShown) + " more.";
+    for (const DamagedPackage& package : damaged)
+        text += "\n" + package.path + ": " + package.error;
     return text;
 }
 

@@ -15,6 +15,7 @@
 #include "app/manage/manage_logic.hpp"
 #include "app/shell/pictures.hpp"
 #include "platform/error_trap.hpp"
+#include "platform/listed_file.hpp"
 #include "platform/winfs.hpp"
 
 namespace app::manage {
@@ -181,14 +182,18 @@ void frmCreateSet::cmdViewCurrent_Click()
         glngErrLocation = 1000;
         m_cmdFocus->setFocus();
         // An entry from someone else's set file is looked up only as a plain name.
-        if (isPlainFileName(entry()))
-            showPreview(this, storedPath(npcCode(), entry()));
+        if (!isPlainFileName(entry()))
+            return;
+        const std::string path = storedPath(npcCode(), entry());
+        showPreview(this, path);  // names a package that is gone, as its viewer does
+        if (!platform::fileExists(path))
+            msShowNPCdata();
     });
 }
 
 void frmCreateSet::cmdViewSaved_Click()
 {
-    viewSelectedStored(kModule, *this, *m_cmdFocus, *m_lstSavedPackages, *m_selector);
+    viewSelectedStored(kModule, *this, *m_cmdFocus, *m_lstSavedPackages, *m_selector, [this] { msShowNPCdata(); });
 }
 
 void frmCreateSet::cmdDeleteSaved_Click()
@@ -199,7 +204,8 @@ void frmCreateSet::cmdDeleteSaved_Click()
         const std::string selected = selectedText(*m_lstSavedPackages);
         if (selected.empty() || m_messages.askYesNo(kConfirmTitle, destroyQuestion(selected)) == platform::Answer::No)
             return;
-        deleteFileKeepingAttributes(storedPath(npcCode(), selected));
+        const std::string path = storedPath(npcCode(), selected);
+        platform::useListedFile(path, [&] { deleteFileKeepingAttributes(path); }, m_messages);
         msShowNPCdata();
     });
 }
@@ -227,8 +233,11 @@ void frmCreateSet::cmdLoad_Click()
             return;
         // An overlay: cells the file does not name keep their entries. A bad
         // line stops the load there, with the lines before it taken.
+        const bool unsaved = m_set != m_savedSet;
         if (!readSetFile(chosen, m_set, m_messages))
             return;
+        if (!unsaved)
+            m_savedSet = m_set;  // nothing of the player's own is mixed in
         msShowNPCdata();
         msShowNPCImages();
         m_messages.message("Operation Successful", "NPC set " + gfstrFileFromPath(chosen) + " loaded.",
@@ -245,6 +254,7 @@ void frmCreateSet::cmdSave_Click()
         if (chosen.empty())
             return;
         writeSetFile(withSetExtension(chosen), m_set);
+        m_savedSet = m_set;
         m_messages.message("Operation Successful", "NPC Set Saved.", platform::MessageIcon::Information);
     });
 }
@@ -275,5 +285,12 @@ void frmCreateSet::cmdViewList_Click()
 }
 
 void frmCreateSet::cmdExit_Click() { acceptExit(kModule, *this, *m_cmdFocus); }
+
+void frmCreateSet::reject()
+{
+    if (m_set != m_savedSet && m_messages.askYesNo(kConfirmTitle, kDiscardQuestion) != platform::Answer::Yes)
+        return;
+    ToolDialog::reject();
+}
 
 } // namespace app::manage

@@ -33,6 +33,12 @@ public:
     void setSelectedSet(std::int32_t edition) { m_selectedSet = edition; }
     void setSelectedNPC(std::int32_t slot) { m_selectedNPC = slot; }
 
+    /// Escape and the close box: with changes not saved, asks first.
+    void reject() override;
+
+    inline static constexpr const char* kDiscardQuestion =
+        "The set has changes that are not saved.\r\n\r\nClose the set editor and discard them?";
+
 protected:
     void formActivate() override;
 
@@ -58,6 +64,7 @@ private:
 
     platform::MessageService& m_messages;
     NpcSetTable m_set;
+    NpcSetTable m_savedSet;  // the set as last saved or loaded, to tell unsaved changes
     std::int32_t m_selectedSet = -1;
     std::int32_t m_selectedNPC = 0;
     QImage m_picAsterisk;

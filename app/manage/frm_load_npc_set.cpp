@@ -13,6 +13,7 @@
 #include "app/manage/set_install.hpp"
 #include "core/catalogue/npc_paths.hpp"
 #include "platform/error_trap.hpp"
+#include "platform/listed_file.hpp"
 
 namespace app::manage {
 
@@ -78,8 +79,13 @@ void frmLoadNPCset::cmdLoad_Click()
         const std::string selected = selectedText(*m_lstSetFiles);
         if (selected.empty() || m_messages.askYesNo(kConfirmTitle, kInstallSetQuestion) == platform::Answer::No)
             return;
+        const std::string path = setFolder() + "/" + selected;
+        if (!platform::listedFileThere(path, m_messages)) {
+            fillSetList();
+            return;
+        }
         frmReplace report(m_messages, this);
-        report.setSelectedFileName(setFolder() + "/" + selected);
+        report.setSelectedFileName(path);
         report.exec();
     });
 }
@@ -93,7 +99,14 @@ void frmLoadNPCset::cmdView_Click()
         if (selected.empty())
             return;
         NpcSetTable set;
-        if (!readSetFile(setFolder() + "/" + selected, set, m_messages))
+        bool read = false;
+        if (!platform::useListedFile(setFolder() + "/" + selected,
+                                     [&] { read = readSetFile(setFolder() + "/" + selected, set, m_messages); },
+                                     m_messages)) {
+            fillSetList();
+            return;
+        }
+        if (!read)
             return;
         frmViewSetList list(this);
         list.setReturnSelectData(false);
@@ -108,7 +121,8 @@ void frmLoadNPCset::cmdDelete_Click()
     const std::string selected = selectedText(*m_lstSetFiles);
     if (selected.empty() || m_messages.askYesNo(kConfirmTitle, destroyQuestion(selected)) == platform::Answer::No)
         return;
-    gsKillFile(setFolder() + "/" + selected);
+    const std::string path = setFolder() + "/" + selected;
+    platform::useListedFile(path, [&] { gsKillFile(path); }, m_messages);
     fillSetList();
 }
 

@@ -14,6 +14,7 @@
 #include "app/builder/npc_selector.hpp"
 #include "app/manage/manage_logic.hpp"
 #include "platform/error_trap.hpp"
+#include "platform/listed_file.hpp"
 #include "platform/winfs.hpp"
 
 namespace app::manage {
@@ -79,7 +80,8 @@ frmManage::frmManage(platform::MessageService& messages, QWidget* parent) : Tool
     connect(m_cmdDeleteCurrent, &QPushButton::clicked, this, &frmManage::cmdDeleteCurrent_Click);
     connect(m_cmdExit, &QPushButton::clicked, this, &frmManage::cmdExit_Click);
     m_selector->setSelectionHook([this](std::int32_t) { msShowNPCdata(); });
-    enableWhileSelected(*m_lstSavedPackages, {m_cmdInstall, m_cmdDeleteSaved, m_cmdViewSaved, m_cmdPackageDetails});
+    enableWhileListed(*m_lstSavedPackages, {m_cmdInstall, m_cmdDeleteSaved, m_cmdViewSaved, m_cmdPackageDetails},
+                      QStringLiteral("this NPC has no stored packages"), m_messages);
 
     platform::guardedVoid(kModule, "Form_Load", [&] {
         glngErrLocation = 1000;
@@ -97,7 +99,7 @@ void frmManage::msShowNPCdata()
         glngErrLocation = 1000;
         // The NPC's data shows before a box about it, never the last NPC's.
         builder::HeldMessages held(m_messages);
-        const NpcManageData data = readNpcData(npcCode(), held);
+        const NpcManageData data = readNpcData(npcCode(), held, &m_toldCorrupt);
         fillList(*m_lstSavedPackages, data.storedPackages);
         m_txtSavedFilename->setText(localText(data.savedFilename));
         m_txtSkinPackage->setText(localText(data.skinPackage));
@@ -117,7 +119,8 @@ void frmManage::cmdInstall_Click()
         const std::string selected = selectedText(*m_lstSavedPackages);
         if (selected.empty())
             return;
-        installStored(npcCode(), selected, m_messages);
+        platform::useListedFile(storedPath(npcCode(), selected),
+                                [&] { installStored(npcCode(), selected, m_messages); }, m_messages);
         msShowNPCdata();
     });
 }
@@ -128,22 +131,31 @@ void frmManage::cmdDeleteSaved_Click()
         glngErrLocation = 1000;
         m_cmdFocus->setFocus();
         const std::string selected = selectedText(*m_lstSavedPackages);
-        if (!selected.empty() && deleteStored(npcCode(), selected, m_messages) == Outcome::Done)
+        if (selected.empty())
+            return;
+        Outcome outcome = Outcome::Declined;
+        if (!platform::useListedFile(storedPath(npcCode(), selected),
+                                     [&] { outcome = deleteStored(npcCode(), selected, m_messages); }, m_messages) ||
+            outcome == Outcome::Done)
             msShowNPCdata();
     });
 }
 
 void frmManage::cmdViewSaved_Click()
 {
-    viewSelectedStored(kModule, *this, *m_cmdFocus, *m_lstSavedPackages, *m_selector);
+    viewSelectedStored(kModule, *this, *m_cmdFocus, *m_lstSavedPackages, *m_selector, [this] { msShowNPCdata(); });
 }
 
 void frmManage::cmdPackageDetails_Click()
 {
     m_cmdFocus->setFocus();
     const std::string selected = selectedText(*m_lstSavedPackages);
-    if (!selected.empty())
-        showDetails(this, storedPath(npcCode(), selected));
+    if (selected.empty())
+        return;
+    const std::string path = storedPath(npcCode(), selected);
+    showDetails(this, path);  // names a package that is gone, as its viewer does
+    if (!platform::fileExists(path))
+        msShowNPCdata();
 }
 
 void frmManage::cmdViewCurrent_Click()
@@ -154,6 +166,8 @@ void frmManage::cmdViewCurrent_Click()
         const std::string installed = installedPath(npcCode());
         if (platform::fileExists(installed))
             showPreview(this, installed);
+        else
+            msShowNPCdata();  // removed meanwhile: the window shows so
     });
 }
 

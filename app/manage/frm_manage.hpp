@@ -5,6 +5,7 @@
 // window.
 #include <cstdint>
 
+#include "app/manage/manage_logic.hpp"
 #include "app/manage/manage_widgets.hpp"
 #include "platform/message_service.hpp"
 
@@ -57,6 +58,7 @@ private:
     QPushButton* m_cmdExit = nullptr;
     QPushButton* m_cmdFocus = nullptr;
     bool m_placed = false;
+    ToldFiles m_toldCorrupt;  // told once per opening of the window
 };
 
 } // namespace app::manage

@@ -19,6 +19,7 @@ frmReplace::frmReplace(platform::MessageService& messages, QWidget* parent)
     setWindowTitle(QStringLiteral("NPC Set Replacement Report"));
     m_lstReplace = makeList("lstReplace", this);
     m_cmdOK = actionButton("cmdOK", "OK", this);
+    m_cmdOK->setDefault(true);  // Enter closes the report, wherever the focus is
     // Shown once the report is complete; the report itself starts once the
     // window is on screen, so it can be watched growing.
     m_cmdOK->setVisible(false);

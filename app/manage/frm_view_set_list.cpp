@@ -8,12 +8,14 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "app/manage/focus_frame_delegate.hpp"
 #include "app/manage/manage_logic.hpp"
 #include "app/manage/manage_widgets.hpp"
 #include "app/manage/mod_flex_support.hpp"
 #include "app/manage/set_list_rows.hpp"
 #include "app/shell/pictures.hpp"
 #include "platform/error_trap.hpp"
+#include "platform/winfs.hpp"
 
 namespace app::manage {
 
@@ -67,6 +69,7 @@ frmViewSetList::frmViewSetList(QWidget* parent) : QDialog(parent)
     m_flxNPClist->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_flxNPClist->installEventFilter(this);
     m_flxNPClist->setIconSize(QSize(15, 15));
+    m_flxNPClist->setItemDelegate(new FocusFrameDelegate(m_flxNPClist));
     m_optShow[0] = new QRadioButton(QStringLiteral("Show All NPCs In List"), this);
     m_optShow[1] = new QRadioButton(QStringLiteral("Show Only NPCs With Replacement Packages Assigned"), this);
     for (int i = 0; i < 2; ++i) {
@@ -242,8 +245,12 @@ void frmViewSetList::cmdViewCurrent_Click()
         if (row < 0)
             return;
         const std::string entry = entryOf(row);
-        if (isPlainFileName(entry))
-            showPreview(this, storedPath(m_flxNPClist->item(row, 0)->data(kCodeRole).toInt(), entry));
+        if (!isPlainFileName(entry))
+            return;
+        const std::string path = storedPath(m_flxNPClist->item(row, 0)->data(kCodeRole).toInt(), entry);
+        showPreview(this, path);  // names a package that is gone, as its viewer does
+        if (!platform::fileExists(path))
+            optShow_Click(m_optShow[1]->isChecked() ? 1 : 0);  // marks it missing
     });
 }
 

@@ -60,7 +60,7 @@ std::vector<std::string> storedPackages(std::int32_t npcCode)
     return names;
 }
 
-NpcManageData readNpcData(std::int32_t npcCode, platform::MessageService& messages)
+NpcManageData readNpcData(std::int32_t npcCode, platform::MessageService& messages, ToldFiles* told)
 {
     NpcManageData data;
     data.storedPackages = storedPackages(npcCode);
@@ -73,7 +73,9 @@ NpcManageData readNpcData(std::int32_t npcCode, platform::MessageService& messag
     if (!record) {
         data.installed = InstalledKind::Corrupt;
         data.savedFilename = kCorruptText;
-        messages.message("ERROR", diagnostics::kPackageCorrupt, platform::MessageIcon::Critical);
+        if (!told || told->insert(installed).second)
+            messages.messageWithDetails("ERROR", diagnostics::kPackageCorrupt, "File: " + installed,
+                                        platform::MessageIcon::Critical);
         return data;
     }
     data.installed = InstalledKind::Sound;

@@ -5,6 +5,7 @@
 // service given; unexpected failures are thrown as platform::RunError for the
 // caller's error handling.
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -43,10 +44,16 @@ bool storedPackageExists(std::int32_t npcCode, const std::string& fileName);
 /// folder is missing.
 std::vector<std::string> storedPackages(std::int32_t npcCode);
 
+/// Installed files already told to be corrupt, by path: a window keeps one
+/// for as long as it is open, so that each is told once.
+using ToldFiles = std::set<std::string>;
+
 /// Reads the NPC's data. An installed file that is not a package at all, or
 /// does not hold exactly one readable replacement record, is shown as
-/// corrupt, and the box "Package file corrupt!!!" is shown.
-NpcManageData readNpcData(std::int32_t npcCode, platform::MessageService& messages);
+/// corrupt, and the box "Package file corrupt!!!" is shown with the file's
+/// path in its detail text, unless told already holds that path (it is
+/// added when given).
+NpcManageData readNpcData(std::int32_t npcCode, platform::MessageService& messages, ToldFiles* told = nullptr);
 
 enum class Outcome { Done, Declined };
 

@@ -7,6 +7,7 @@
 #include "app/diagnostics/viewer_logic.hpp"
 #include "app/manage/manage_logic.hpp"
 #include "platform/error_trap.hpp"
+#include "platform/winfs.hpp"
 
 #include <QApplication>
 #include <QEvent>
@@ -125,6 +126,38 @@ void enableWhileSelected(QListWidget& list, std::initializer_list<QPushButton*> 
     update();
 }
 
+void enableWhileListed(QListWidget& list, std::initializer_list<QPushButton*> buttons, const QString& emptyReason,
+                       platform::MessageService& messages)
+{
+    const std::vector<std::pair<QPushButton*, QString>> acting = [&] {
+        std::vector<std::pair<QPushButton*, QString>> tips;
+        for (QPushButton* button : buttons)
+            tips.emplace_back(button, button->toolTip());
+        return tips;
+    }();
+    QObject* const listObject = &list;
+    const auto update = [listObject, acting, emptyReason] {
+        const auto* current = qobject_cast<const QListWidget*>(listObject);
+        if (!current)
+            return;  // the window is taking the list down
+        const bool listed = current->count() > 0;
+        for (const auto& [button, tip] : acting) {
+            button->setEnabled(listed);
+            button->setToolTip(listed ? tip : tip + QStringLiteral(" (") + emptyReason + QStringLiteral(")"));
+        }
+    };
+    QObject::connect(list.model(), &QAbstractItemModel::modelReset, &list, update);
+    QObject::connect(list.model(), &QAbstractItemModel::rowsInserted, &list, update);
+    QObject::connect(list.model(), &QAbstractItemModel::rowsRemoved, &list, update);
+    // Runs after the button's own handler, which does nothing without a choice.
+    for (const auto& entry : acting)
+        QObject::connect(entry.first, &QPushButton::clicked, &list, [&list, &messages] {
+            if (selectedText(list).empty())
+                messages.message(kNothingChosenTitle, kNothingChosenText, platform::MessageIcon::Information);
+        });
+    update();
+}
+
 QHBoxLayout* selectedNpcRow(builder::NpcSelector& selector, QWidget* parent)
 {
     auto* row = new QHBoxLayout;
@@ -162,14 +195,18 @@ void activateSelectorWindow(const char* module, QDialog& window, bool& placed, b
 }
 
 void viewSelectedStored(const char* module, QDialog& window, QPushButton& focus, const QListWidget& list,
-                        const builder::NpcSelector& selector)
+                        const builder::NpcSelector& selector, const std::function<void()>& listAgain)
 {
     platform::guardedVoid(module, "cmdViewSaved_Click", [&] {
         glngErrLocation = 1000;
         focus.setFocus();
         const std::string selected = selectedText(list);
-        if (!selected.empty())
-            showPreview(&window, storedPath(selector.npcCode(), selected));
+        if (selected.empty())
+            return;
+        const std::string path = storedPath(selector.npcCode(), selected);
+        showPreview(&window, path);  // names a package that is gone, as its viewer does
+        if (!platform::fileExists(path))
+            listAgain();
     });
 }
 

@@ -13,6 +13,7 @@
 #include <QStyle>
 
 #include "app/diagnostics/window_parts.hpp"
+#include "platform/message_service.hpp"
 
 class QHBoxLayout;
 class QLabel;
@@ -59,6 +60,15 @@ void fillList(QListWidget& list, const std::vector<std::string>& names);
 /// Keeps buttons that act on the selected entry of list enabled only while
 /// an entry is selected.
 void enableWhileSelected(QListWidget& list, std::initializer_list<QPushButton*> buttons);
+/// Keeps picture buttons that act on the selected entry of list enabled
+/// while the list has entries, so that Tab reaches them before an entry is
+/// chosen; pressed then, they say to choose one (box titled
+/// kNothingChosenTitle) instead of acting. While the list is empty they are
+/// disabled, their tooltip saying why (emptyReason).
+void enableWhileListed(QListWidget& list, std::initializer_list<QPushButton*> buttons, const QString& emptyReason,
+                       platform::MessageService& messages);
+inline constexpr const char* kNothingChosenTitle = "No Package Chosen";
+inline constexpr const char* kNothingChosenText = "Choose a stored package in the list first.";
 
 /// The row under the selector strip: "Selected NPC" and the NPC's name.
 QHBoxLayout* selectedNpcRow(builder::NpcSelector& selector, QWidget* parent);
@@ -68,9 +78,10 @@ QVBoxLayout* storedColumn(QListWidget* list, std::initializer_list<QPushButton*>
 /// Form_Activate of a window over the selector: moved up on a small screen
 /// when first shown, then the selector's own activation.
 void activateSelectorWindow(const char* module, QDialog& window, bool& placed, builder::NpcSelector& selector);
-/// cmdViewSaved_Click: the preview of the stored package selected in list.
+/// cmdViewSaved_Click: the preview of the stored package selected in list;
+/// listAgain runs when that package is gone (the viewer names it).
 void viewSelectedStored(const char* module, QDialog& window, QPushButton& focus, const QListWidget& list,
-                        const builder::NpcSelector& selector);
+                        const builder::NpcSelector& selector, const std::function<void()>& listAgain);
 /// cmdExit_Click: closes the window as accepted.
 void acceptExit(const char* module, QDialog& window, QPushButton& focus);
 

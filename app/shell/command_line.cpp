@@ -1,5 +1,7 @@
 #include "app/shell/command_line.hpp"
 
+#include <string_view>
+
 #include "platform/program_help.hpp"
 #include "platform/version.hpp"
 
@@ -7,7 +9,7 @@ namespace app::shell {
 
 std::string guiHelpText()
 {
-    return "Usage: gladewick [OPTION]... [FILE.package]\n"
+    return "Usage: gladewick [OPTION]... [FILE.package]...\n"
            "Gives the non-player characters of The Sims 2 the look of a custom skin:\n"
            "builds a replacement package keyed to the NPC's own mesh and material,\n"
            "stores it, installs it into the game's SavedSims folder, and manages and\n"
@@ -15,7 +17,9 @@ std::string guiHelpText()
            "\n"
            "With FILE.package, once the main window shows: a skin package opens the\n"
            "builder with that skin chosen, a replacement package made by Gladewick\n"
-           "opens its preview, and any other package is described.\n"
+           "opens its preview, and any other package is described; several files\n"
+           "open one after the other. While Gladewick runs on the same display, a\n"
+           "new start hands its files to the running one and ends.\n"
            "\n"
            "Options:\n"
            "  --help               show this help and exit\n"
@@ -42,11 +46,20 @@ std::optional<int> answerInfoOptions(const std::vector<std::string>& args, std::
     return std::nullopt;
 }
 
-std::string packageArgument(const std::vector<std::string>& args)
+std::vector<std::string> packageArguments(const std::vector<std::string>& args)
 {
+    std::vector<std::string> packages;
     for (const auto& arg : args)
         if (!arg.empty() && arg[0] != '-')
-            return arg;
+            packages.push_back(arg);
+    return packages;
+}
+
+std::string displayOption(int argc, char** argv)
+{
+    for (int k = 1; k + 1 < argc; ++k)
+        if (std::string_view(argv[k]) == "-display" || std::string_view(argv[k]) == "--display")
+            return argv[k + 1];
     return {};
 }
 

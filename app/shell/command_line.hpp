@@ -1,7 +1,7 @@
 #pragma once
 // The GUI's informational options, answered before any window (or display)
 // is needed: "gladewick --help" and "gladewick --version"; and the package
-// a file manager hands over ("gladewick FILE.package").
+// a file manager hands over ("gladewick FILE.package...").
 #include <optional>
 #include <ostream>
 #include <string>
@@ -17,9 +17,13 @@ std::string guiHelpText();
 /// program starts as usual.
 std::optional<int> answerInfoOptions(const std::vector<std::string>& args, std::ostream& out);
 
-/// The package to open once the main window shows: the first argument that
-/// is not an option (args after the program name, with the toolkit's own
-/// options already taken out), or empty text.
-std::string packageArgument(const std::vector<std::string>& args);
+/// The packages to open, in order, once the main window shows: every
+/// argument that is not an option (args after the program name, with the
+/// toolkit's own options already taken out), as the bytes given.
+std::vector<std::string> packageArguments(const std::vector<std::string>& args);
+
+/// The value of the toolkit's "-display" option in argv, read before the
+/// toolkit takes it out; empty without one.
+std::string displayOption(int argc, char** argv);
 
 } // namespace app::shell

@@ -1,5 +1,6 @@
 #include "app/shell/keyboard_conventions.hpp"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPushButton>
@@ -65,6 +66,29 @@ QWidget* firstControl(QWidget& window)
     return nullptr;
 }
 
+/// Qt makes a list's first row current, but not selected, when the list
+/// takes the focus, so the first Down moved past it to the second row. That
+/// first Down selects the current row (the first) instead. True when used.
+bool selectCurrentRowOnFirstDown(QObject* watched, const QKeyEvent& key)
+{
+    if (key.key() != Qt::Key_Down || (key.modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        return false;
+    auto* view = qobject_cast<QAbstractItemView*>(watched);
+    if (!view || view != QApplication::focusWidget() || !view->model() || !view->selectionModel() ||
+        view->selectionMode() == QAbstractItemView::NoSelection || view->selectionModel()->hasSelection())
+        return false;
+    QModelIndex row = view->currentIndex();
+    if (!row.isValid())
+        row = view->model()->index(0, 0, view->rootIndex());
+    if (!row.isValid() || !(row.flags() & Qt::ItemIsSelectable))
+        return false;
+    const auto rows = view->selectionBehavior() == QAbstractItemView::SelectRows ? QItemSelectionModel::Rows
+                                                                                  : QItemSelectionModel::NoUpdate;
+    view->selectionModel()->setCurrentIndex(row, QItemSelectionModel::ClearAndSelect | rows);
+    view->scrollTo(row);
+    return true;
+}
+
 class KeyboardConventions final : public QObject {
 public:
     using QObject::QObject;
@@ -80,6 +104,8 @@ protected:
             return false;
         case QEvent::KeyPress: {
             const auto& key = *static_cast<QKeyEvent*>(event);
+            if (selectCurrentRowOnFirstDown(watched, key))
+                return true;
             QAbstractButton* button = (isEnter(key) || isSpace(key)) ? focusedPushButton(watched) : nullptr;
             if (!button)
                 return false;

@@ -4,6 +4,7 @@
 // - Enter and the keypad's Enter press the focused push button, as Space does;
 // - a focus-sink button (one named "cmdFocus") still takes the focus its
 //   window gives it, but Tab never stops on it;
+// - the first Down in a list with nothing selected selects its first row;
 // - a window starts with the focus on its first control, and a button
 //   pressed with Space or Enter has the focus again after its action (a
 //   mouse click leaves it in the focus sink).

@@ -1,5 +1,8 @@
 #include "app/shell/qt_message_service.hpp"
 
+#include <utility>
+
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFileDialog>
 #include <QFontMetrics>
@@ -46,6 +49,69 @@ void fitTitle(QMessageBox& box)
                       grid->columnCount());
 }
 
+// A box shows this many lines of its text at most, and words (paths) of
+// this many characters at most: a list of hundreds of damaged files would
+// otherwise make a box taller than the screen (its OK button off the
+// bottom edge), and a long path one wider than it.
+constexpr int kShownLines = 8;
+constexpr int kShownLineLength = 110;
+constexpr int kDetailHeight = 240;
+
+/// A word longer than kShownLineLength (a path without spaces), its middle
+/// cut out: the box cannot wrap it.
+QString shortWords(const QString& line)
+{
+    QStringList words = line.split(QLatin1Char(' '));
+    for (QString& word : words)
+        if (word.size() > kShownLineLength) {
+            const qsizetype half = kShownLineLength / 2 - 1;
+            word = word.left(half) + QStringLiteral("\u2026") + word.right(half);
+        }
+    return words.join(QLatin1Char(' '));
+}
+
+/// The text a box shows, and the whole text for its scrollable detail area
+/// when the box cannot show all of it (else empty text).
+std::pair<QString, QString> boxText(const QString& text)
+{
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    bool cut = lines.size() > kShownLines;
+    QStringList shown;
+    for (qsizetype k = 0; k < lines.size() && k < kShownLines; ++k) {
+        shown << shortWords(lines[k]);
+        cut = cut || shown.back() != lines[k];
+    }
+    if (!cut)
+        return {text, QString()};
+    shown << QString() << QStringLiteral("The whole text is below.");
+    return {shown.join(QLatin1Char('\n')), text};
+}
+
+/// Puts details into box's scrollable detail area, shown at once, at a
+/// height that keeps the box within the screen.
+void showDetails(QMessageBox& box, const QString& details)
+{
+    box.setDetailedText(details);
+    if (auto* area = box.findChild<QTextEdit*>()) {
+        area->setMinimumWidth(560);
+        area->setFixedHeight(kDetailHeight);
+    }
+    // The area starts folded behind "Show Details..."; a player who was told
+    // the text is below should not have to look for it.
+    for (QAbstractButton* button : box.buttons())
+        if (box.buttonRole(button) == QMessageBox::ActionRole)
+            button->click();
+}
+
+/// A box over text, long texts cut down with the whole in the detail area.
+void setBoxText(QMessageBox& box, const std::string& text)
+{
+    const auto [shown, whole] = boxText(messageText(text));
+    box.setText(shown);
+    if (!whole.isEmpty())
+        showDetails(box, whole);
+}
+
 std::optional<std::string> chosen(const QString& path)
 {
     if (path.isEmpty())
@@ -77,8 +143,8 @@ QString qtSelectedFilter(const std::string& filter, int index)
 
 void QtMessageService::message(const std::string& title, const std::string& text, platform::MessageIcon icon)
 {
-    QMessageBox box(qtIcon(icon), fromNative(title), messageText(text), QMessageBox::Ok,
-                    QApplication::activeWindow());
+    QMessageBox box(qtIcon(icon), fromNative(title), QString(), QMessageBox::Ok, QApplication::activeWindow());
+    setBoxText(box, text);
     fitTitle(box);
     box.exec();
 }
@@ -86,24 +152,36 @@ void QtMessageService::message(const std::string& title, const std::string& text
 void QtMessageService::messageWithDetails(const std::string& title, const std::string& text,
                                           const std::string& details, platform::MessageIcon icon)
 {
-    QMessageBox box(qtIcon(icon), fromNative(title), messageText(text), QMessageBox::Ok,
-                    QApplication::activeWindow());
+    QMessageBox box(qtIcon(icon), fromNative(title), QString(), QMessageBox::Ok, QApplication::activeWindow());
+    const auto [shown, whole] = boxText(messageText(text));
+    box.setText(shown);
     box.setDetailedText(messageText(details));
     fitTitle(box);
     // The detail is several long lines: give it room to be read. Qt fixes
     // the box's height, so a minimum alone would conflict with it and push
     // the text below the bottom edge.
-    if (auto* shown = box.findChild<QTextEdit*>()) {
-        shown->setMinimumWidth(560);
-        shown->setFixedHeight(240);
+    if (auto* area = box.findChild<QTextEdit*>()) {
+        area->setMinimumWidth(560);
+        area->setFixedHeight(kDetailHeight);
+        // A text too long for the box goes first in the area, then the
+        // detail, and the area is open: the box said the text is below.
+        if (!whole.isEmpty())
+            showDetails(box, whole + QStringLiteral("\n\n") + messageText(details));
     }
     box.exec();
 }
 
+void QtMessageService::damagedFiles(const std::vector<platform::DamagedFile>& files)
+{
+    if (!files.empty())
+        message("Damaged Packages", platform::damagedFilesText(files, files.size()), platform::MessageIcon::Exclamation);
+}
+
 platform::Answer QtMessageService::askYesNo(const std::string& title, const std::string& text)
 {
-    QMessageBox box(QMessageBox::Question, fromNative(title), messageText(text), QMessageBox::Yes | QMessageBox::No,
+    QMessageBox box(QMessageBox::Question, fromNative(title), QString(), QMessageBox::Yes | QMessageBox::No,
                     QApplication::activeWindow());
+    setBoxText(box, text);
     fitTitle(box);
     return box.exec() == QMessageBox::Yes ? platform::Answer::Yes : platform::Answer::No;
 }

@@ -13,6 +13,8 @@ public:
     void messageWithDetails(const std::string& title, const std::string& text, const std::string& details,
                             platform::MessageIcon icon) override;
     platform::Answer askYesNo(const std::string& title, const std::string& text) override;
+    /// Every file, the list beyond the first few in the box's scrollable area.
+    void damagedFiles(const std::vector<platform::DamagedFile>& files) override;
     std::optional<std::string> openFileName(const std::string& title, const std::string& filter,
                                             const std::string& folder, int selectedFilter) override;
     std::vector<std::string> openFileNames(const std::string& title, const std::string& filter,

@@ -65,12 +65,15 @@ std::uint64_t mix(std::uint64_t x)
 
 /// One package's part of its folder's digest. Parts are added, so the
 /// digest does not depend on the order the folder lists its entries in.
-std::uint64_t digestPart(const char* name, std::int64_t size, std::int64_t modified)
+std::uint64_t digestPart(const char* name, const FileStamp& stamp)
 {
     std::uint64_t hash = 0xCBF29CE484222325ull;  // FNV-1a
     for (const char* c = name; *c; ++c)
         hash = (hash ^ static_cast<unsigned char>(*c)) * 0x100000001B3ull;
-    return mix(hash ^ mix(static_cast<std::uint64_t>(size) ^ mix(static_cast<std::uint64_t>(modified))));
+    std::uint64_t facts = 0;
+    for (const std::int64_t value : {stamp.size, stamp.modified, stamp.changed, stamp.inode})
+        facts = mix(facts ^ static_cast<std::uint64_t>(value));
+    return mix(hash ^ facts);
 }
 
 /// The packages of one folder as the walk meets them, kept in buffers each
@@ -78,7 +81,7 @@ std::uint64_t digestPart(const char* name, std::int64_t size, std::int64_t modif
 struct FolderScratch {
     struct Entry {
         std::size_t nameOffset, nameLength;
-        std::int64_t size, modified;
+        FileStamp stamp;
     };
     std::string names;
     std::vector<Entry> entries;
@@ -120,13 +123,11 @@ void walkFolder(int rootFd, const Folder& folder, const FolderDigests& known, Fo
             if (S_ISDIR(info.st_mode)) {
                 subfolders.push_back({{folder.path + "/" + name, info.st_dev}, info.st_ino});
             } else if (S_ISREG(info.st_mode) && package) {
-                const std::int64_t modified =
-                    static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
-                const std::int64_t size = info.st_size;
+                const FileStamp stamp = stampOf(info);
                 const std::size_t length = std::strlen(name);
-                scratch.entries.push_back({scratch.names.size(), length, size, modified});
+                scratch.entries.push_back({scratch.names.size(), length, stamp});
                 scratch.names.append(name, length);
-                found.digest += digestPart(name, size, modified);
+                found.digest += digestPart(name, stamp);
             }
         }
         ::closedir(dir);
@@ -139,7 +140,7 @@ void walkFolder(int rootFd, const Folder& folder, const FolderDigests& known, Fo
     found.packages.reserve(scratch.entries.size());
     for (const FolderScratch::Entry& entry : scratch.entries)
         found.packages.push_back({folder.path + "/" + scratch.names.substr(entry.nameOffset, entry.nameLength),
-                                  entry.size, entry.modified});
+                                  entry.stamp});
 }
 
 /// The folders still to walk, shared by the walking threads. Each folder
@@ -195,6 +196,14 @@ private:
 };
 
 } // namespace
+
+FileStamp stampOf(const struct stat& info)
+{
+    const auto nanoseconds = [](const timespec& time) {
+        return static_cast<std::int64_t>(time.tv_sec) * 1000000000 + time.tv_nsec;
+    };
+    return {info.st_size, nanoseconds(info.st_mtim), nanoseconds(info.st_ctim), static_cast<std::int64_t>(info.st_ino)};
+}
 
 std::vector<FoundFolder> foldersBelow(const std::string& dataNative, const FolderDigests& known,
                                       const std::function<void()>& meanwhile)
@@ -269,15 +278,10 @@ PackageFacts PackageReader::read(const std::string& native)
     const auto keep = [&facts](const core::resources::StreamedProperty& property) {
         if (property.nameLength != property.Name.size())
             return;
-        // A later property of the same name counts, as in the picker's details.
-        if (property.Name == "outfit")
-            facts.traits.outfit = property.Number;
-        else if (property.Name == "age")
-            facts.traits.age = property.Number;
-        else if (property.Name == "gender")
-            facts.traits.gender = property.Number;
-        else if (property.Name == "name")
-            facts.name = property.Text;
+        if (property.Name == "name")
+            facts.name = property.Text;  // the last one, as for the other properties
+        else
+            app::builder::noteTrait(facts.traits, property.Name, property.Number);
     };
     const auto failure = s.capture.capture([&] {
         try {

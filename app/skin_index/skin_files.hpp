@@ -2,6 +2,8 @@
 // The file work behind the skin index: finding the packages below the
 // player's two folders with their sizes and times, and reading what the
 // index keeps of one package.
+#include <sys/stat.h>
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -12,11 +14,24 @@
 
 namespace app::skin_index {
 
+/// What tells a package's contents changed. The change time and the inode
+/// are kept as well as the size and modification time: a tool (or touch -r)
+/// may rewrite a file in place and set its old size and time back, but
+/// cannot set the change time, and a file replaced by another has another
+/// inode.
+struct FileStamp {
+    std::int64_t size = 0;
+    std::int64_t modified = 0;  // nanoseconds since the epoch
+    std::int64_t changed = 0;   // the status change time, likewise
+    std::int64_t inode = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+FileStamp stampOf(const struct stat& info);
+
 /// A *.package file below Downloads or SavedSims.
 struct FoundPackage {
     std::string path;  // relative to the data folder as the file system spells it, "/" separators
-    std::int64_t size = 0;
-    std::int64_t modified = 0;  // nanoseconds since the epoch
+    FileStamp stamp;
 };
 
 /// Each folder's digest as the index last saw it, by path.

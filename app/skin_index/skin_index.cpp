@@ -1,10 +1,12 @@
 #include "app/skin_index/skin_index.hpp"
 
+#include <sqlite3.h>
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <unordered_map>
 
@@ -19,10 +21,12 @@ namespace {
 // Marks the file as this program's index ("Glwk"); the layout number goes
 // up whenever the tables change, and an index of another layout is rebuilt.
 constexpr const char* kApplicationId = "1198290795";
-constexpr const char* kLayoutVersion = "3";
+constexpr const char* kLayoutVersion = "4";
 // Another program writing the index holds its lock for one short
-// transaction; this is ample, and still ends should it never let go.
-constexpr int kBusyMilliseconds = 15000;
+// transaction, well within this. One that holds it longer (a database
+// browser left open on it) is not waited for: the run keeps its index in
+// memory and the file is brought up to date next time.
+constexpr int kBusyMilliseconds = 250;
 
 // A folder's digest sums up its packages' names, sizes and times, so a
 // refresh with nothing changed compares one row per folder, not per package.
@@ -42,13 +46,17 @@ CREATE TABLE IF NOT EXISTS files(
   file TEXT NOT NULL,
   size INTEGER NOT NULL,
   modified INTEGER NOT NULL,
+  changed INTEGER NOT NULL,
+  inode INTEGER NOT NULL,
   kind INTEGER NOT NULL,
   name TEXT NOT NULL,
   outfit REAL, age REAL, gender REAL,
+  fullbody INTEGER NOT NULL,
+  checks BLOB NOT NULL,
   error TEXT NOT NULL,
   thumbnail BLOB,
   PRIMARY KEY(root, path));
-CREATE INDEX IF NOT EXISTS files_skins ON files(root, kind, path COLLATE NOCASE, file, name, outfit, age, gender);
+CREATE INDEX IF NOT EXISTS files_skins ON files(root, kind, path COLLATE NOCASE, file, name, outfit, age, gender, fullbody, checks);
 CREATE INDEX IF NOT EXISTS files_folder ON files(root, folder);
 )";
 
@@ -62,6 +70,36 @@ std::string fileNameOf(const std::string& path)
 {
     const auto slash = path.rfind('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Each "age" and "gender" as its kind's letter and the value's eight bytes.
+constexpr std::size_t kCheckBytes = 1 + sizeof(double);
+
+std::string packedChecks(const std::vector<app::builder::TraitValue>& checks)
+{
+    std::string bytes;
+    bytes.reserve(checks.size() * kCheckBytes);
+    for (const auto& check : checks) {
+        bytes += static_cast<char>(check.kind);
+        char value[sizeof(double)];
+        std::memcpy(value, &check.value, sizeof value);
+        bytes.append(value, sizeof value);
+    }
+    return bytes;
+}
+
+void unpackChecks(std::string_view bytes, std::vector<app::builder::TraitValue>& checks)
+{
+    using app::builder::TraitValue;
+    checks.clear();
+    for (std::size_t at = 0; at + kCheckBytes <= bytes.size(); at += kCheckBytes) {
+        const auto kind = static_cast<TraitValue::Kind>(bytes[at]);
+        if (kind != TraitValue::Age && kind != TraitValue::Gender)
+            continue;
+        double value;
+        std::memcpy(&value, bytes.data() + at + 1, sizeof value);
+        checks.push_back({kind, value});
+    }
 }
 
 void removeDatabaseFiles(const std::string& file)
@@ -101,8 +139,33 @@ SkinIndex::SkinIndex(const std::string& file) : m_file(file) { open(); }
 
 SkinIndex::~SkinIndex() = default;
 
+namespace {
+
+/// Why the index's file or one of SQLite's files beside it must not be
+/// opened: it is a link (which SQLite would write through, into whatever
+/// it points at), or empty text.
+std::string linkedFileReason(const std::string& file)
+{
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+        struct stat info {};
+        if (::lstat((file + suffix).c_str(), &info) == 0 && S_ISLNK(info.st_mode))
+            return file + suffix + " is a link; the skin index is kept in memory for this run and the link is "
+                                   "left as it is.";
+    }
+    return {};
+}
+
+bool lockedElsewhere(const SqliteError& e) { return e.code() == SQLITE_BUSY || e.code() == SQLITE_LOCKED; }
+
+} // namespace
+
 void SkinIndex::open()
 {
+    m_memoryReason = linkedFileReason(m_file);
+    if (!m_memoryReason.empty()) {
+        useMemory(false);
+        return;
+    }
     std::error_code ignored;
     const std::filesystem::path folder = std::filesystem::path(m_file).parent_path();
     // The index names the player's files: the folder, and so the database
@@ -118,14 +181,24 @@ void SkinIndex::open()
                 throw;
             rebuild();
         }
-        ::chmod(m_file.c_str(), 0600);
-    } catch (const SqliteError&) {
-        // No usable file (a cache folder that cannot be written): this run
-        // keeps its index in memory.
-        m_db = std::make_unique<Database>(":memory:", kBusyMilliseconds);
-        m_inMemory = true;
-        prepareSchema();
+        ::chmod(m_file.c_str(), 0600);  // checked above to be no link
+    } catch (const SqliteError& e) {
+        // Held by another program, or no usable file (a cache folder that
+        // cannot be written): this run keeps its index in memory.
+        useMemory(lockedElsewhere(e));
     }
+}
+
+void SkinIndex::useMemory(bool fromFile)
+{
+    auto memory = std::make_unique<Database>(":memory:", kBusyMilliseconds);
+    // What the file holds, where another program's lock still lets it be
+    // read, so that only the packages changed since are read again.
+    if (fromFile && m_db)
+        m_db->copyInto(*memory);
+    m_db = std::move(memory);
+    m_inMemory = true;
+    prepareSchema();
 }
 
 void SkinIndex::prepareSchema()
@@ -156,7 +229,10 @@ void SkinIndex::prepareSchema()
 
 void SkinIndex::rebuild()
 {
-    if (m_inMemory || !m_db->resetInPlace()) {
+    if (m_inMemory) {
+        // Never the file: it may be a link, or held by another program.
+        m_db = std::make_unique<Database>(":memory:", kBusyMilliseconds);
+    } else if (!m_db->resetInPlace()) {
         // Not even SQLite's own reset could take it: the file is no
         // database. It is only a cache, so it is made anew.
         m_db.reset();
@@ -172,6 +248,11 @@ auto SkinIndex::repairing(F&& work) -> decltype(work())
     try {
         return work();
     } catch (const SqliteError& e) {
+        if (lockedElsewhere(e) && !m_inMemory) {
+            // Another program holds the file: this run goes on in memory.
+            useMemory(true);
+            return work();
+        }
         if (!e.damagedFile())
             throw;
     }
@@ -194,7 +275,10 @@ std::int64_t SkinIndex::rootId(const std::string& dataPath)
     return 0;
 }
 
-RefreshResult SkinIndex::refresh(const std::string& dataPath) { return refreshWhile(dataPath, {}); }
+RefreshResult SkinIndex::refresh(const std::string& dataPath, const ReadProgress& progress)
+{
+    return refreshWhile(dataPath, {}, progress);
+}
 
 RefreshResult SkinIndex::refreshAndList(const std::string& dataPath, const std::string& find,
                                         const std::function<void(const SkinRecord&)>& visit,
@@ -223,7 +307,8 @@ RefreshResult SkinIndex::refreshAndList(const std::string& dataPath, const std::
     return result;
 }
 
-RefreshResult SkinIndex::refreshWhile(const std::string& dataPath, const std::function<void()>& meanwhile)
+RefreshResult SkinIndex::refreshWhile(const std::string& dataPath, const std::function<void()>& meanwhile,
+                                      const ReadProgress& progress)
 {
     return repairing([&] {
         RefreshResult result;
@@ -253,7 +338,7 @@ RefreshResult SkinIndex::refreshWhile(const std::string& dataPath, const std::fu
         const std::string nativeRoot = dataNative + "/";
         result.changed = !changed.empty() || !gone.empty();
         if (result.changed)
-            result.read = updateFolders(root, nativeRoot, changed, gone);
+            result.read = updateFolders(root, nativeRoot, changed, gone, progress, result.stopped);
 
         // Sorted here, not by SQLite: ordering by path would have it walk
         // every package's row instead of looking up the few damaged ones.
@@ -269,19 +354,19 @@ RefreshResult SkinIndex::refreshWhile(const std::string& dataPath, const std::fu
 
 std::size_t SkinIndex::updateFolders(std::int64_t root, const std::string& nativeRoot,
                                      const std::vector<const FoundFolder*>& changed,
-                                     const std::vector<std::string>& gone)
+                                     const std::vector<std::string>& gone, const ReadProgress& progress,
+                                     bool& stopped)
 {
     // What the index holds of these folders, package by package.
-    struct Known {
-        std::int64_t size, modified;
-    };
-    std::unordered_map<std::string, Known> known;
+    std::unordered_map<std::string, FileStamp> known;
     {
-        Statement rows(m_db->handle(), "SELECT path, size, modified FROM files WHERE root=? AND folder=?");
+        Statement rows(m_db->handle(),
+                       "SELECT path, size, modified, changed, inode FROM files WHERE root=? AND folder=?");
         const auto load = [&](const std::string& folder) {
             rows.bind(1, root).bind(2, folder);
             while (rows.step())
-                known.emplace(rows.text(0), Known{rows.integer(1), rows.integer(2)});
+                known.emplace(rows.text(0),
+                              FileStamp{rows.integer(1), rows.integer(2), rows.integer(3), rows.integer(4)});
             rows.reset();
         };
         for (const FoundFolder* folder : changed)
@@ -290,57 +375,83 @@ std::size_t SkinIndex::updateFolders(std::int64_t root, const std::string& nativ
             load(folder);
     }
 
-    std::vector<std::pair<const FoundPackage*, PackageFacts>> read;
-    std::unique_ptr<PackageReader> reader;
+    // The packages new or changed since the index saw them, folder by
+    // folder; afterEach[k] is how many of them the first k + 1 folders hold.
+    std::vector<const FoundPackage*> toRead;
+    std::vector<std::size_t> afterEach;
     for (const FoundFolder* folder : changed) {
         for (const FoundPackage& package : folder->packages) {
             const auto was = known.find(package.path);
-            const bool same =
-                was != known.end() && was->second.size == package.size && was->second.modified == package.modified;
+            const bool same = was != known.end() && was->second == package.stamp;
             if (was != known.end())
                 known.erase(was);
-            if (same)
-                continue;
-            if (!reader)
-                reader = std::make_unique<PackageReader>();
-            read.emplace_back(&package, reader->read(nativeRoot + package.path));
+            if (!same)
+                toRead.push_back(&package);
+        }
+        afterEach.push_back(toRead.size());
+    }
+
+    std::vector<std::pair<const FoundPackage*, PackageFacts>> read;
+    std::unique_ptr<PackageReader> reader;
+    stopped = false;
+    for (const FoundPackage* package : toRead) {
+        if (!reader)
+            reader = std::make_unique<PackageReader>();
+        read.emplace_back(package, reader->read(nativeRoot + package->path));
+        if (progress && !progress(read.size(), toRead.size())) {
+            stopped = read.size() < toRead.size();
+            break;
         }
     }
+    // Folders read to the end: only they are marked up to date, so a stop
+    // part way leaves the rest to the next refresh.
+    std::vector<const FoundFolder*> done;
+    for (std::size_t k = 0; k < changed.size() && afterEach[k] <= read.size(); ++k)
+        done.push_back(changed[k]);
 
     WriteTransaction transaction(*m_db);
     Statement upsert(m_db->handle(),
-                     "INSERT INTO files(root, path, folder, file, size, modified, kind, name, outfit, age, gender,"
-                     " error) VALUES(?,?,?,?,?,?,?,?,?,?,?,?) ON CONFLICT(root, path) DO UPDATE SET"
-                     " size=excluded.size, modified=excluded.modified, kind=excluded.kind, name=excluded.name,"
-                     " outfit=excluded.outfit, age=excluded.age, gender=excluded.gender, error=excluded.error,"
-                     " thumbnail=NULL");
+                     "INSERT INTO files(root, path, folder, file, size, modified, changed, inode, kind, name, outfit,"
+                     " age, gender, fullbody, checks, error) VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"
+                     " ON CONFLICT(root, path) DO UPDATE SET size=excluded.size, modified=excluded.modified,"
+                     " changed=excluded.changed, inode=excluded.inode, kind=excluded.kind, name=excluded.name,"
+                     " outfit=excluded.outfit, age=excluded.age, gender=excluded.gender, fullbody=excluded.fullbody,"
+                     " checks=excluded.checks, error=excluded.error, thumbnail=NULL");
     for (const auto& [package, facts] : read) {
         const auto slash = package->path.rfind('/');
         upsert.bind(1, root)
             .bind(2, package->path)
             .bind(3, package->path.substr(0, slash == std::string::npos ? 0 : slash))
             .bind(4, fileNameOf(package->path))
-            .bind(5, package->size)
-            .bind(6, package->modified)
-            .bind(7, static_cast<std::int64_t>(facts.kind))
-            .bind(8, facts.name)
-            .bind(9, facts.traits.outfit)
-            .bind(10, facts.traits.age)
-            .bind(11, facts.traits.gender)
-            .bind(12, facts.error)
+            .bind(5, package->stamp.size)
+            .bind(6, package->stamp.modified)
+            .bind(7, package->stamp.changed)
+            .bind(8, package->stamp.inode)
+            .bind(9, static_cast<std::int64_t>(facts.kind))
+            .bind(10, facts.name)
+            .bind(11, facts.traits.outfit)
+            .bind(12, facts.traits.age)
+            .bind(13, facts.traits.gender)
+            .bind(14, static_cast<std::int64_t>(facts.traits.fullBody))
+            .bindBlob(15, packedChecks(facts.traits.checks))
+            .bind(16, facts.error)
             .run();
     }
-    Statement removeFile(m_db->handle(), "DELETE FROM files WHERE root=? AND path=?");
-    for (const auto& [path, ignored] : known)
-        removeFile.bind(1, root).bind(2, path).run();
     Statement keepDigest(m_db->handle(),
                          "INSERT INTO folders(root, path, digest) VALUES(?,?,?)"
                          " ON CONFLICT(root, path) DO UPDATE SET digest=excluded.digest");
-    for (const FoundFolder* folder : changed)
+    for (const FoundFolder* folder : done)
         keepDigest.bind(1, root).bind(2, folder->path).bind(3, static_cast<std::int64_t>(folder->digest)).run();
-    Statement removeFolder(m_db->handle(), "DELETE FROM folders WHERE root=? AND path=?");
-    for (const std::string& folder : gone)
-        removeFolder.bind(1, root).bind(2, folder).run();
+    // Removed packages and folders are known only once every folder was
+    // walked to the end.
+    if (!stopped) {
+        Statement removeFile(m_db->handle(), "DELETE FROM files WHERE root=? AND path=?");
+        for (const auto& [path, ignored] : known)
+            removeFile.bind(1, root).bind(2, path).run();
+        Statement removeFolder(m_db->handle(), "DELETE FROM folders WHERE root=? AND path=?");
+        for (const std::string& folder : gone)
+            removeFolder.bind(1, root).bind(2, folder).run();
+    }
     transaction.commit();
     return read.size();
 }
@@ -375,7 +486,7 @@ void SkinIndex::listSkins(const std::string& dataPath, const std::string& find,
 {
     // lower() folds ASCII letters only, as the program's own comparisons do.
     Statement query(m_db->handle(),
-                    "SELECT path, name, outfit, age, gender FROM files"
+                    "SELECT path, name, outfit, age, gender, fullbody, checks FROM files"
                     " WHERE root=(SELECT id FROM roots WHERE path=?1) AND kind=1"
                     " AND (?2='' OR instr(lower(file), lower(?2))>0 OR instr(lower(name), lower(?2))>0)"
                     " ORDER BY path COLLATE NOCASE");
@@ -384,7 +495,11 @@ void SkinIndex::listSkins(const std::string& dataPath, const std::string& find,
     while (query.step()) {
         record.path.assign(query.textView(0));
         record.name.assign(query.textView(1));
-        record.traits = {query.real(2), query.real(3), query.real(4)};
+        record.traits.outfit = query.real(2);
+        record.traits.age = query.real(3);
+        record.traits.gender = query.real(4);
+        record.traits.fullBody = query.integer(5) != 0;
+        unpackChecks(query.blobView(6), record.traits.checks);
         visit(record);
     }
 }

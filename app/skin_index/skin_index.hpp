@@ -42,6 +42,7 @@ struct RefreshResult {
     std::size_t packages = 0;  // *.package files below the two folders
     std::size_t read = 0;      // of them read this time (new or changed)
     bool changed = false;      // whether the index changed (packages read, gone or moved)
+    bool stopped = false;      // the progress asked to stop; what was read is kept
     /// Packages whose header, index or property set cannot be read, with
     /// full paths, whether read now or remembered from before.
     std::vector<platform::DamagedFile> damaged;
@@ -51,7 +52,9 @@ class SkinIndex {
 public:
     /// Opens the index at file, creating it. A file that is damaged, no
     /// database, or of another layout is emptied and built again. When the
-    /// file cannot be opened at all, the index lives in memory for this run.
+    /// file cannot be opened at all, is a link (or SQLite's files beside it
+    /// are), or another program holds it locked, the index lives in memory
+    /// for this run; a locked file is brought up to date next time.
     explicit SkinIndex(const std::string& file = indexFile());
     ~SkinIndex();
     SkinIndex(const SkinIndex&) = delete;
@@ -59,9 +62,17 @@ public:
 
     /// Whether the index could not use its file and lives in memory.
     bool inMemory() const { return m_inMemory; }
+    /// Why the index lives in memory when the player should know (its file
+    /// is a link), or empty text.
+    const std::string& memoryReason() const { return m_memoryReason; }
+
+    /// Told after each package how many were read of how many need it;
+    /// false stops the refresh, keeping what was read (the rest is read
+    /// next time).
+    using ReadProgress = std::function<bool(std::size_t read, std::size_t toRead)>;
 
     /// Brings the packages below dataPath's Downloads and SavedSims up to date.
-    RefreshResult refresh(const std::string& dataPath);
+    RefreshResult refresh(const std::string& dataPath, const ReadProgress& progress = {});
     /// refresh, then the skins as forEachSkin shows them. Most refreshes
     /// change nothing: the skins are read while the folders are walked, and
     /// read again, after restart, only when the index changed meanwhile.
@@ -87,15 +98,20 @@ public:
 private:
     std::int64_t rootId(const std::string& dataPath);
     /// refresh, running meanwhile (which must not throw) beside the walk.
-    RefreshResult refreshWhile(const std::string& dataPath, const std::function<void()>& meanwhile);
+    RefreshResult refreshWhile(const std::string& dataPath, const std::function<void()>& meanwhile,
+                               const ReadProgress& progress = {});
     /// The listing of forEachSkin, without repairing a damaged index.
     void listSkins(const std::string& dataPath, const std::string& find,
                    const std::function<void(const SkinRecord&)>& visit);
     /// Brings the packages of the folders that changed or went up to date,
     /// package by package; returns how many were read.
     std::size_t updateFolders(std::int64_t root, const std::string& nativeRoot,
-                              const std::vector<const FoundFolder*>& changed, const std::vector<std::string>& gone);
+                              const std::vector<const FoundFolder*>& changed, const std::vector<std::string>& gone,
+                              const ReadProgress& progress, bool& stopped);
     void open();
+    /// Goes on with an index in memory; fromFile copies what the file
+    /// holds first, as far as it can be read.
+    void useMemory(bool fromFile);
     void prepareSchema();
     void rebuild();
     template <class F>
@@ -104,6 +120,7 @@ private:
     std::string m_file;
     std::unique_ptr<Database> m_db;
     bool m_inMemory = false;
+    std::string m_memoryReason;
 };
 
 } // namespace app::skin_index

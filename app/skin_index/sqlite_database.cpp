@@ -105,10 +105,19 @@ std::optional<std::string> Statement::blob(int column) const
     return bytes ? std::string(static_cast<const char*>(bytes), static_cast<std::size_t>(size)) : std::string();
 }
 
+std::string_view Statement::blobView(int column) const
+{
+    const void* bytes = sqlite3_column_blob(m_statement, column);
+    const int size = sqlite3_column_bytes(m_statement, column);
+    return bytes ? std::string_view(static_cast<const char*>(bytes), static_cast<std::size_t>(size))
+                 : std::string_view();
+}
+
 Database::Database(const std::string& path, int busyMilliseconds)
 {
     const int result =
-        sqlite3_open_v2(path.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+        sqlite3_open_v2(path.c_str(), &m_db,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW, nullptr);
     if (result != SQLITE_OK) {
         const SqliteError error(result, std::string("cache database: ") + sqlite3_errstr(result));
         sqlite3_close(m_db);
@@ -138,6 +147,22 @@ bool Database::resetInPlace()
     const bool emptied = sqlite3_exec(m_db, "VACUUM", nullptr, nullptr, nullptr) == SQLITE_OK;
     sqlite3_db_config(m_db, SQLITE_DBCONFIG_RESET_DATABASE, 0, nullptr);
     return emptied;
+}
+
+bool Database::copyInto(Database& target)
+{
+    sqlite3_backup* backup = sqlite3_backup_init(target.m_db, "main", m_db, "main");
+    if (!backup)
+        return false;
+    const int stepped = sqlite3_backup_step(backup, -1);
+    sqlite3_backup_finish(backup);
+    if (stepped == SQLITE_DONE)
+        return true;
+    // A copy cut short is no index: start from nothing.
+    sqlite3_db_config(target.m_db, SQLITE_DBCONFIG_RESET_DATABASE, 1, nullptr);
+    sqlite3_exec(target.m_db, "VACUUM", nullptr, nullptr, nullptr);
+    sqlite3_db_config(target.m_db, SQLITE_DBCONFIG_RESET_DATABASE, 0, nullptr);
+    return false;
 }
 
 WriteTransaction::WriteTransaction(Database& db) : m_db(db) { m_db.exec("BEGIN IMMEDIATE"); }

@@ -49,6 +49,8 @@ public:
     std::string_view textView(int column) const;
     std::optional<double> real(int column) const;
     std::optional<std::string> blob(int column) const;  // nullopt for NULL
+    /// The bytes without a copy (empty for NULL), valid until the next step.
+    std::string_view blobView(int column) const;
 
 private:
     void check(int result) const;
@@ -73,6 +75,9 @@ public:
     /// Empties a damaged database in place, under SQLite's own locking, so
     /// another program that has it open is not cut off mid-write.
     bool resetInPlace();
+    /// Copies this database into target, as far as it can be read now;
+    /// false when it could not be (target is then left empty).
+    bool copyInto(Database& target);
 
 private:
     sqlite3* m_db = nullptr;

@@ -16,21 +16,33 @@ void pastEnd()
     platform::throwRunError(platform::kInputPastEnd, "Input past end of file");
 }
 
+namespace {
+constexpr int kOpenFlags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
+}
+
 InputFile::InputFile(const std::string& path) : m_path(path)
 {
-    m_fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Without waiting: a FIFO would hold the open up until a writer comes.
+    // What is no plain file is refused below, before anything is read.
+    m_fd = ::open(path.c_str(), kOpenFlags);
     // Names match without regard to case, as on Windows: the file that a
     // listing or an existence test found is the one that is opened.
     if (m_fd < 0 && (errno == ENOENT || errno == ENOTDIR)) {
         if (const std::string native = platform::resolvePath(path); !native.empty()) {
             m_path = native;
-            m_fd = ::open(native.c_str(), O_RDONLY | O_CLOEXEC);
+            m_fd = ::open(native.c_str(), kOpenFlags);
         }
     }
     if (m_fd < 0) {
         if (errno == ENOENT || errno == ENOTDIR)
             platform::throwRunError(platform::kFileNotFound, "File not found");
         platform::throwRunError(platform::kPathFileAccess, "Path/File access error");
+    }
+    try {
+        size();  // a FIFO, device or folder is refused here
+    } catch (...) {
+        ::close(m_fd);
+        throw;
     }
 }
 

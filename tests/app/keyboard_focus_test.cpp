@@ -4,6 +4,8 @@
 // stop whose rows Space and Enter mark, and the set editor's Tab order
 // follows its layout.
 #include <QDialog>
+#include <QListWidget>
+#include <QVBoxLayout>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
@@ -11,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/manage/focus_frame_delegate.hpp"
 #include "app/manage/frm_create_set.hpp"
 #include "app/manage/frm_view_set_list.hpp"
 #include "app/manage/npc_set.hpp"
@@ -88,6 +91,33 @@ TEST_F(KeyboardFocus, MainWindowStartsOnItsFirstButtonAndAKeyPressedButtonKeepsT
     EXPECT_EQ(opened, 3);
 }
 
+TEST_F(KeyboardFocus, FirstDownInANewlyFocusedListSelectsItsFirstRow)
+{
+    QDialog window;
+    auto* before = new QPushButton(QStringLiteral("Before"), &window);
+    auto* list = new QListWidget(&window);
+    list->addItems({QStringLiteral("one"), QStringLiteral("two"), QStringLiteral("three")});
+    auto* grid = new QTableWidget(3, 2, &window);
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    auto* layout = new QVBoxLayout(&window);
+    for (QWidget* w : {static_cast<QWidget*>(before), static_cast<QWidget*>(list), static_cast<QWidget*>(grid)})
+        layout->addWidget(w);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    for (QAbstractItemView* view : {static_cast<QAbstractItemView*>(list), static_cast<QAbstractItemView*>(grid)}) {
+        view->setFocus(Qt::TabFocusReason);  // its first row becomes current, not selected
+        ASSERT_EQ(QApplication::focusWidget(), view);
+        QTest::keyClick(view, Qt::Key_Down);
+        EXPECT_EQ(view->currentIndex().row(), 0);
+        EXPECT_TRUE(view->selectionModel()->isRowSelected(0, {}));
+        QTest::keyClick(view, Qt::Key_Down);
+        EXPECT_EQ(view->currentIndex().row(), 1);
+        EXPECT_TRUE(view->selectionModel()->isRowSelected(1, {}));
+        EXPECT_FALSE(view->selectionModel()->isRowSelected(0, {}));
+    }
+}
+
 TEST_F(KeyboardFocus, SetListGridIsOneTabStopAndSpaceOrEnterMarksTheCurrentRow)
 {
     app::manage::NpcSetTable set;
@@ -99,6 +129,8 @@ TEST_F(KeyboardFocus, SetListGridIsOneTabStopAndSpaceOrEnterMarksTheCurrentRow)
     QTableWidget& grid = view.grid();
     grid.setFocus();
     QTest::keyClick(&grid, Qt::Key_Down);
+    EXPECT_EQ(grid.currentRow(), 0) << "the first Down selects the first row";
+    QTest::keyClick(&grid, Qt::Key_Down);
     EXPECT_EQ(grid.currentRow(), 1);
     QTest::keyClick(&grid, Qt::Key_Space);
     EXPECT_EQ(view.markedRow(), 1);
@@ -106,10 +138,20 @@ TEST_F(KeyboardFocus, SetListGridIsOneTabStopAndSpaceOrEnterMarksTheCurrentRow)
     QTest::keyClick(&grid, Qt::Key_Return);
     EXPECT_EQ(view.markedRow(), 2) << "Enter marks too";
 
+    // The current row of the focused grid has a frame that stands out; it
+    // goes when the grid loses the focus.
+    const auto framed = [&grid] {
+        const QRect cell = grid.visualRect(grid.model()->index(grid.currentRow(), 1));
+        const QImage shown = grid.viewport()->grab().toImage();
+        return shown.pixelColor(cell.center().x(), cell.top() + 1) == app::manage::FocusFrameDelegate::frameColour();
+    };
+    EXPECT_TRUE(framed());
+
     EXPECT_EQ(tabCycle(), (QStringList{"flxNPClist", "optShow0", "cmdSelect", "cmdViewCurrent", "cmdExit"}));
     grid.setFocus();
     tab(true);
     EXPECT_EQ(focusName(), "cmdExit") << "Shift+Tab leaves the grid backwards";
+    EXPECT_FALSE(framed());
 }
 
 TEST_F(KeyboardFocus, SetEditorTabOrderFollowsTheLayout)

@@ -93,4 +93,53 @@ TEST(MessageBoxes, ShownDetailTextLiesWhollyInsideTheBox)
                                     << " high";
 }
 
+// A box over hundreds of long lines (the damaged files of a big search)
+// stays within a 1280 x 800 screen, its buttons inside it, with the whole
+// text in its detail area.
+TEST(MessageBoxes, ALongListShowsAFewLinesAndTheRestInAScrollableArea)
+{
+    app::shell::QtMessageService messages;
+    std::vector<platform::DamagedFile> damaged;
+    for (int k = 0; k < 300; ++k)
+        damaged.push_back({"/home/player/.wine/drive_c/users/player/Documents/EA Games/The Sims 2/Downloads/"
+                           "Some Creator's Very Long Folder Name/skin_" + std::to_string(k) + "_" +
+                               std::string(80, 'x') + ".package",
+                           "Input past end of file"});
+    std::string lines;
+    for (int k = 0; k < 300; ++k)
+        lines += "line " + std::to_string(k) + "\n";
+    const std::pair<const char*, std::function<void()>> kinds[] = {
+        {"damaged files", [&] { messages.damagedFiles(damaged); }},
+        {"message", [&] { messages.message("Long", lines + "the end", MessageIcon::Information); }},
+        {"question", [&] { messages.askYesNo("Long", lines + "the end?"); }},
+        {"message with details",
+         [&] { messages.messageWithDetails("Long", lines + "the end", "detail", MessageIcon::Critical); }},
+    };
+    for (const auto& [kind, show] : kinds) {
+        SCOPED_TRACE(kind);
+        QSize size;
+        bool buttonsInside = false;
+        QString area;
+        tests::whenShown<QMessageBox>([&](QMessageBox& shown) {
+            QTimer::singleShot(0, [&, dialog = &shown] {
+                size = dialog->frameGeometry().size();
+                buttonsInside = !dialog->buttons().isEmpty();
+                for (QAbstractButton* button : dialog->buttons())
+                    if (button->isVisible())
+                        buttonsInside = buttonsInside &&
+                                        dialog->rect().contains(QRect(button->mapTo(dialog, QPoint(0, 0)), button->size()));
+                if (const auto* detail = dialog->findChild<QTextEdit*>(); detail && detail->isVisible())
+                    area = detail->toPlainText();
+                dialog->done(QMessageBox::Ok);
+            });
+        });
+        show();
+        EXPECT_LE(size.height(), 800);
+        EXPECT_LE(size.width(), 1280);
+        EXPECT_TRUE(buttonsInside);
+        EXPECT_TRUE(area.contains(QStringLiteral("skin_299_")) || area.contains(QStringLiteral("line 299")))
+            << area.left(200).toStdString();
+    }
+}
+
 } // namespace

@@ -4,7 +4,10 @@
 // the error trap, whose dialog would end the run.
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <map>
 
 #include <QTest>
 
@@ -111,13 +114,17 @@ protected:
     }
 
     /// Walks the main window and everything it opens.
-    std::vector<std::string> walkFromTheMainWindow()
+    std::vector<std::string> walkFromTheMainWindow(std::function<void()> meddle = {},
+                                                   std::map<std::string, QSize>* smallest = nullptr)
     {
         tests::WindowWalker walker(walkMessages, {0, 1, 2, 100, 201});
+        walker.meddleBeforeEachAction(std::move(meddle));
         app::shell::frmMain main(walkMessages);
         main.show();
         walker.walk(main);
         EXPECT_GT(walker.presses(), 100);
+        if (smallest)
+            *smallest = walker.smallestSizes();
         return walker.windows();
     }
 
@@ -137,18 +144,82 @@ std::string trapped(const test_support::TrapRecorder& trap)
 TEST_F(WalkEveryWindow, NoWindowEndsTheRunOnAHostileGame)
 {
     const test_support::TrapRecorder trap;  // what would have opened the error dialog
-    const std::vector<std::string> seen = walkFromTheMainWindow();
+    std::map<std::string, QSize> smallest;
+    const std::vector<std::string> seen = walkFromTheMainWindow({}, &smallest);
     for (const char* window : {"frmMain", "frmCreateNPCpackage", "frmSkinPicker", "frmManage", "frmView",
                                "frmRepPackDetails", "frmCreateSet", "frmViewSetList", "frmLoadNPCset", "frmReplace",
                                "frmUnknown", "frmIntegrity", "frmAddSkins", "MeshPreviewWindow"})
         EXPECT_NE(std::find(seen.begin(), seen.end(), window), seen.end()) << window << " was never opened";
     EXPECT_TRUE(trap.empty()) << "the error dialog opened:" << trapped(trap);
 
+    // Every window fits a 1280 x 800 screen (a Steam Deck's) with its title
+    // bar; those that move up on a small screen fit 800 x 600.
+    constexpr int kFrame = 32;
+    for (const auto& [window, size] : smallest) {
+        const bool small = window == "frmCreateNPCpackage" || window == "frmSkinPicker" || window == "frmManage" ||
+                           window == "frmCreateSet";
+        const QSize screen = small ? QSize(800, 600) : QSize(1280, 800);
+        EXPECT_LE(size.width(), screen.width()) << window;
+        EXPECT_LE(size.height() + kFrame, screen.height()) << window << " " << size.height();
+    }
+
     // The same without Downloads, and with SavedSims read-only.
     std::filesystem::remove_all(game.downloadsPath);
     ::chmod(savedSims().c_str(), 0555);
     walkFromTheMainWindow();
     EXPECT_TRUE(trap.empty()) << "the error dialog opened:" << trapped(trap);
+}
+
+// Every package and set file the windows list, in turn all there, all
+// deleted, and (the packages) overwritten with cut-short copies: changed before each
+// choice and each button press, so what a window listed is gone or
+// different when it acts on it.
+class FilesChangingUnderfoot {
+public:
+    explicit FilesChangingUnderfoot(const std::vector<std::string>& folders)
+    {
+        for (const std::string& folder : folders)
+            for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+                if (entry.is_regular_file() && (entry.path().extension() == ".package" ||
+                                                entry.path().extension() == ".npcset"))
+                    m_files.emplace_back(entry.path().string(), test_support::readFile(entry.path().string()));
+    }
+    std::size_t count() const { return m_files.size(); }
+    int meddled() const { return m_meddled; }
+
+    void operator()()
+    {
+        const int phase = m_meddled++ % 3;
+        for (const auto& [path, bytes] : m_files) {
+            // A set file cut inside a line is a bad line, which the set
+            // editor hands to the error report by design: set files are
+            // only deleted.
+            const bool cut = phase == 2 && path.ends_with(".package");
+            if (phase == 1)
+                std::filesystem::remove(path);
+            else
+                test_support::writeFile(path, cut ? bytes.substr(0, bytes.size() / 2) : bytes);
+        }
+    }
+
+private:
+    std::vector<std::pair<std::string, std::string>> m_files;
+    int m_meddled = 0;
+};
+
+TEST_F(WalkEveryWindow, FilesDeletedOrReplacedBetweenListingAndUseAreNamedNotTrapped)
+{
+    const test_support::TrapRecorder trap;
+    FilesChangingUnderfoot meddle({game.downloadsPath, savedSims(), gfstrGetSavePath(0), gfstrGetSavePath(100),
+                                   app::manage::setFolder()});
+    ASSERT_GT(meddle.count(), 10u);
+    walkFromTheMainWindow(std::ref(meddle));
+    EXPECT_GT(meddle.meddled(), 100);
+    EXPECT_TRUE(trap.empty()) << "the error dialog opened:" << trapped(trap);
+    const auto named = std::count_if(walkMessages.shown.begin(), walkMessages.shown.end(), [](const std::string& m) {
+        return m.rfind("File Not Found: ", 0) == 0 || m.rfind("File Changed: ", 0) == 0;
+    });
+    EXPECT_GT(named, 0);
 }
 
 } // namespace

@@ -98,6 +98,12 @@ void WindowWalker::walk(QWidget& window)
         m_windows.push_back(name);
     m_open.push_back(&window);
     QApplication::processEvents();  // what the window does once it has appeared
+    if (!m_smallest.count(name)) {
+        const QSize least = window.minimumSize().isEmpty()
+                                ? window.minimumSizeHint().expandedTo(window.minimumSize())
+                                : window.minimumSize();
+        m_smallest[name] = least.isValid() ? least : window.size();
+    }
     std::vector<Chooser> choosers = choosersOf(window);
     walkChoices(window, choosers, 0);
     close(window);
@@ -165,6 +171,8 @@ void WindowWalker::walkChoices(QWidget& window, std::vector<Chooser>& choosers, 
     Chooser& chooser = choosers[next];
     for (int i = chooser.allowNone ? -1 : 0; window.isVisible() && i < chooser.count(); ++i) {
         chooser.chosen = i;
+        if (m_meddle)
+            m_meddle();
         act([&] { chooser.choose(i); });
         walkChoices(window, choosers, next + 1);
     }
@@ -193,6 +201,8 @@ void WindowWalker::pressButtons(QWidget& window, const std::function<void()>& ch
             const int asked = m_messages.questions;
             m_messages.answer = answer;
             ++m_presses;
+            if (m_meddle)
+                m_meddle();
             act([&] { QTest::mouseClick(button, Qt::LeftButton); });
             if (!window.isVisible()) {
                 m_closers.insert(keyOf(window, *button));

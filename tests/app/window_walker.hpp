@@ -6,12 +6,14 @@
 // Windows are closed last, by their Exit, Cancel or OK button.
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include <QPointer>
+#include <QSize>
 #include <QWidget>
 
 #include "platform/message_service.hpp"
@@ -60,9 +62,15 @@ public:
 
     /// Walks a shown window; it is closed at the end.
     void walk(QWidget& window);
+    /// Runs before each choice and each button press: between a window's
+    /// listing and its use of what it listed.
+    void meddleBeforeEachAction(std::function<void()> meddle) { m_meddle = std::move(meddle); }
 
     /// Object names of the windows walked, in order of first visit.
     const std::vector<std::string>& windows() const { return m_windows; }
+    /// The smallest size each window can be made (its minimum size hint, or
+    /// its fixed size), by object name, as first walked.
+    const std::map<std::string, QSize>& smallestSizes() const { return m_smallest; }
     int presses() const { return m_presses; }
 
 private:
@@ -82,10 +90,12 @@ private:
     WalkMessages& m_messages;
     std::vector<int> m_npcCodes;
     std::vector<std::string> m_windows;
+    std::map<std::string, QSize> m_smallest;
     std::vector<QPointer<QWidget>> m_open;
     /// "window/button" pairs that closed their window: pressed only last.
     std::set<std::string> m_closers;
     int m_presses = 0;
+    std::function<void()> m_meddle;
 };
 
 } // namespace tests

@@ -3,42 +3,80 @@
 #include <gtest/gtest.h>
 
 #include "core/catalogue/npc_table.hpp"
+#include "core/resources/property_set.hpp"
 
 namespace {
 
 using app::builder::fitProblem;
-using app::builder::SkinTraits;
+using app::builder::SelectRefusal;
+using app::builder::traitsOf;
 
+PropertySet properties(std::initializer_list<std::pair<const char*, double>> list)
+{
+    PropertySet set;
+    for (const auto& [name, value] : list)
+        set.Properties.push_back({"uint", name, "", value});
+    set.PropertyCount = static_cast<std::int32_t>(set.Properties.size());
+    return set;
+}
+
+// Every case is decided from the properties in their order, as "Select"
+// and the save-time check read them: "fits" is never more generous.
 TEST(SkinFit, ReasonsFollowTheBuildersChecksInOrder)
 {
     core::catalogue::loadCatalogue();
     constexpr std::int32_t kFemaleMaid = 0, kMaleClerk = 23, kNanny = 27;
     struct Case {
-        SkinTraits skin;
+        PropertySet skin;
         std::int32_t npc;
         const char* reason;
     };
     const Case cases[] = {
-        {{8, 72, 1}, kFemaleMaid, ""},
-        {{8, std::nullopt, std::nullopt}, kFemaleMaid, ""},  // no age or gender: passes as at save time
-        {{8, 8.2, 1}, kFemaleMaid, ""},                      // read as the whole number, as at save time
-        {{4, 8, 1}, kFemaleMaid, "not a full body skin"},
-        {{std::nullopt, 8, 1}, kFemaleMaid, "not a full body skin"},
-        {{4, 2, 2}, kFemaleMaid, "not a full body skin"},  // the first failing check names it
-        {{8, 2, 1}, kFemaleMaid, "for children"},
-        {{8, 3, 1}, kFemaleMaid, "for toddlers and children"},
-        {{8, 4 + 16 + 32, 1}, kFemaleMaid, "for teens, elders and babies"},
-        {{8, 72, 1}, kNanny, "for adults and young adults"},
-        {{8, 128, 1}, kNanny, "not for elders"},
-        {{8, 300, 1}, kFemaleMaid, "not for adults"},
-        {{8, 8, 2}, kFemaleMaid, "for male Sims"},
-        {{8, 4, 1}, kMaleClerk, "for female Sims"},
-        {{8, 4, 3}, kMaleClerk, "not for male Sims"},
-        {{8, 4, 3}, 20, "not for female Sims"},
+        {properties({{"outfit", 8}, {"age", 72}, {"gender", 1}}), kFemaleMaid, ""},
+        {properties({{"outfit", 8}, {"age", 8}}), kFemaleMaid, ""},  // no gender: passes as at save time
+        {properties({{"outfit", 8}, {"gender", 1}}), kFemaleMaid, "no age given"},  // Select refuses it
+        {properties({{"outfit", 8}, {"age", 8.2}, {"gender", 1}}), kFemaleMaid, ""},  // the whole number
+        {properties({{"outfit", 4}, {"age", 8}, {"gender", 1}}), kFemaleMaid, "not a full body skin"},
+        {properties({{"age", 8}, {"gender", 1}}), kFemaleMaid, "not a full body skin"},
+        {properties({{"outfit", 8}, {"outfit", 4}, {"age", 8}}), kFemaleMaid, ""},  // any outfit 8 will do
+        {properties({{"outfit", 4}, {"age", 2}, {"gender", 2}}), kFemaleMaid, "not a full body skin"},
+        {properties({{"outfit", 8}, {"age", 2}, {"gender", 1}}), kFemaleMaid, "for children"},
+        {properties({{"outfit", 8}, {"age", 3}, {"gender", 1}}), kFemaleMaid, "for toddlers and children"},
+        {properties({{"outfit", 8}, {"age", 4 + 16 + 32}, {"gender", 1}}), kFemaleMaid,
+         "for teens, elders and babies"},
+        {properties({{"outfit", 8}, {"age", 72}, {"gender", 1}}), kNanny, "for adults and young adults"},
+        {properties({{"outfit", 8}, {"age", 128}, {"gender", 1}}), kNanny, "not for elders"},
+        {properties({{"outfit", 8}, {"age", 300}, {"gender", 1}}), kFemaleMaid, "not for adults"},
+        {properties({{"outfit", 8}, {"age", 8}, {"gender", 2}}), kFemaleMaid, "for male Sims"},
+        {properties({{"outfit", 8}, {"age", 4}, {"gender", 1}}), kMaleClerk, "for female Sims"},
+        {properties({{"outfit", 8}, {"age", 4}, {"gender", 3}}), kMaleClerk, "not for male Sims"},
+        {properties({{"outfit", 8}, {"age", 4}, {"gender", 3}}), 20, "not for female Sims"},
+        // Several ages: Select takes the last, the save stops at the first
+        // that fails, so either may refuse the skin.
+        {properties({{"outfit", 8}, {"age", 2}, {"age", 8}}), kFemaleMaid, "for children"},
+        {properties({{"outfit", 8}, {"age", 8}, {"age", 2}}), kFemaleMaid, "for children"},
+        {properties({{"outfit", 8}, {"age", 8}, {"age", 16}}), kFemaleMaid, "for elders"},
+        // The save meets the gender before the later age.
+        {properties({{"outfit", 8}, {"age", 8}, {"gender", 2}, {"age", 16}}), kFemaleMaid, "for male Sims"},
+        {properties({{"outfit", 8}, {"age", 16}, {"gender", 2}, {"age", 8}}), kFemaleMaid, "for elders"},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(fitProblem(c.skin, c.npc), c.reason)
-            << c.npc << " outfit " << c.skin.outfit.value_or(-1) << " age " << c.skin.age.value_or(-1);
+    for (const Case& c : cases) {
+        std::string shown;
+        for (const auto& property : c.skin.Properties)
+            shown += property.Name + "=" + std::to_string(property.Number) + " ";
+        EXPECT_EQ(fitProblem(traitsOf(c.skin), c.npc), c.reason) << c.npc << ": " << shown;
+    }
+}
+
+TEST(SkinFit, TraitsKeepTheLastValueForShowingAndEveryCheckInOrder)
+{
+    const auto traits = traitsOf(properties({{"age", 2}, {"outfit", 8}, {"gender", 1}, {"age", 8}, {"outfit", 4}}));
+    EXPECT_EQ(traits.age, 8.0);
+    EXPECT_EQ(traits.outfit, 4.0);
+    EXPECT_TRUE(traits.fullBody);
+    using app::builder::TraitValue;
+    EXPECT_EQ(traits.checks, (std::vector<TraitValue>{{TraitValue::Age, 2}, {TraitValue::Gender, 1}, {TraitValue::Age, 8}}));
+    EXPECT_EQ(app::builder::selectRefusal(traitsOf(properties({{"outfit", 8}}))), SelectRefusal::NotAdult);
 }
 
 } // namespace

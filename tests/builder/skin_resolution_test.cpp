@@ -220,6 +220,9 @@ TEST_F(SkinValidTest, AgeBitAndExactGenderAgainstTheNpc)
         {{number("gender", 1)}, adultMan, kGender},
         {{number("age", 8 + 256)}, 0, kAge},  // no byte value fits
         {{}, 0, ""},
+        // Every value in order, the first that fails stops it.
+        {{number("age", 8), number("age", 2)}, 0, kAge},
+        {{number("gender", 2), number("age", 2)}, 0, kGender},
     };
     installChain(0);
     for (const auto& c : cases) {

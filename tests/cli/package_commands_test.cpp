@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 
 #include <nlohmann/json.hpp>
@@ -156,6 +158,34 @@ TEST_F(PackageCommandsTest, hostilePackageEndsInTheErrorReport)
     const CliResult missing = cli("inspect nothing.package");
     EXPECT_EQ(missing.status, 1);
     EXPECT_NE(missing.err.find("nothing.package"), std::string::npos);
+}
+
+TEST_F(PackageCommandsTest, filesThatAreNoSims2PackageAreRefusedWithWhatTheySeemToBe)
+{
+    // A ZIP archive read as a package had an empty index: "inspect --verify"
+    // called it sound.
+    test_support::writeFile(dir.file("x.package"), std::string("PK\x03\x04\x14\0\0\0", 8) + std::string(300, 'z'));
+    test_support::writeFile(dir.file("sims4.package"),
+                            std::string("DBPF\x02\0\0\0\x01\0\0\0", 12) + std::string(84, '\0'));
+    ASSERT_EQ(::mkfifo(dir.file("fifo.package").c_str(), 0600), 0);
+    const struct {
+        const char* file;
+        const char* says;
+    } cases[] = {
+        {"x.package", "Not A Sims 2 Package: x.package\n\nThis is not a package of The Sims 2: it seems to be a ZIP archive"},
+        {"sims4.package", "Not A Sims 2 Package: sims4.package\n\nThis is not a package of The Sims 2: it seems to be a "
+                          "package of The Sims 3 or 4 (DBPF 2.x)."},
+        {"fifo.package", "Not A Sims 2 Package: fifo.package\n\nThis is not a package of The Sims 2: it is a named pipe"},
+        {"gone.package", "File Not Found: gone.package\n\nThere is no such file."},
+    };
+    for (const auto& c : cases)
+        for (const std::string command : {"inspect --verify", "inspect", "details"}) {
+            SCOPED_TRACE(command + " " + c.file);
+            const CliResult run = cli(command + " " + c.file);
+            EXPECT_EQ(run.status, 1);
+            EXPECT_EQ(run.err.rfind(c.says, 0), 0u) << run.err;
+            EXPECT_TRUE(run.out.empty()) << run.out;
+        }
 }
 
 TEST_F(PackageCommandsTest, extractWritesTheFirstMatch)

@@ -39,8 +39,12 @@ TEST_F(SkinsCliTest, ListsTheSkinsThatFitAnNpcAndWhyTheOthersDoNot)
                            "Downloads/DemoMaidFemale.package: Full Body Mesh, Adult and Young Adult, Female: fits\n"
                            "Downloads/Uniforms/CheerleaderCampus.package: Full Body Mesh, Adult, Female: fits\n");
 
-    const auto all = nlohmann::json::parse(cli("skins --npc 'Female Maid' --all --json").out);
+    const std::string allText = cli("skins --npc 'Female Maid' --all --json").out;
+    const auto all = nlohmann::json::parse(allText);
     ASSERT_TRUE(all.is_array());
+    // Written as the skins are listed, the text is the one the console's
+    // other JSON lists print.
+    EXPECT_EQ(allText, all.dump(2) + "\n");
     std::map<std::string, std::string> reasons;
     for (const auto& skin : all)
         reasons[skin["file"]] = skin["reason"];

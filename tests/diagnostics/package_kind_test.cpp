@@ -3,6 +3,8 @@
 // the message that counts a foreign package's resources by type.
 #include "app/diagnostics/package_kind.hpp"
 
+#include <sys/stat.h>
+
 #include <functional>
 
 #include "core/package/identifiers.hpp"
@@ -64,6 +66,7 @@ TEST_F(PackageKindTest, eachPackageIsToldByWhatItHolds)
         PackageKind kind;
     } cases[] = {
         {"skin", skinPackage({}), PackageKind::Skin},
+        {"caf\xE9", skinPackage({}), PackageKind::Skin},  // a Windows-1252 name, opened by its bytes
         {"replacement", replacementPackage({}), PackageKind::Replacement},
         // The preview window says what is wrong with a record that is not one.
         {"two records", twoRecords, PackageKind::Replacement},
@@ -73,18 +76,65 @@ TEST_F(PackageKindTest, eachPackageIsToldByWhatItHolds)
         {"empty package", PackageBuilder().build(), PackageKind::Other},
         {"cut inside a resource", truncated(skinPackage({}), 200), PackageKind::Damaged},
         {"cut inside the header", truncated(skinPackage({}), 40), PackageKind::Damaged},
-        {"not a package", std::string(400, 'x'), PackageKind::Damaged},
+        {"not a package", std::string(400, 'x'), PackageKind::NotPackage},
         {"body that does not expand", skinWithDamagedBody(), PackageKind::Damaged},
     };
     for (const Case& c : cases) {
         const auto summary = summarisePackage(put(dir.path() + "/" + c.name + ".package", c.bytes));
         EXPECT_EQ(summary.kind, c.kind) << c.name << ": " << summary.error;
-        EXPECT_EQ(summary.error.empty(), c.kind != PackageKind::Damaged) << c.name;
+        EXPECT_EQ(summary.error.empty(), c.kind != PackageKind::Damaged && c.kind != PackageKind::NotPackage)
+            << c.name;
     }
     const auto missing = summarisePackage(dir.path() + "/gone.package");
-    EXPECT_EQ(missing.kind, PackageKind::Damaged);
+    EXPECT_EQ(missing.kind, PackageKind::Missing);
     EXPECT_TRUE(traps.empty()) << traps.front();
     EXPECT_TRUE(messages.shown.empty());
+}
+
+// What is no package of The Sims 2 is said in a player's words, under its
+// own title, and a FIFO is refused without being opened (which would wait
+// for a writer for good).
+TEST_F(PackageKindTest, filesThatAreNoSims2PackageAreToldWhatTheySeemToBe)
+{
+    const auto dbpf = [](char major, char minor) {
+        std::string head = std::string("DBPF", 4) + major + std::string(3, '\0') + minor + std::string(3, '\0');
+        return head + std::string(84, '\0');
+    };
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* says;
+    } cases[] = {
+        {"x", std::string("PK\x03\x04\x14\0\0\0\x08\0", 10) + std::string(200, 'z'), "a ZIP archive"},
+        {"empty zip", std::string("PK\x05\x06", 4) + std::string(18, '\0'), "a ZIP archive"},
+        {"rar", std::string("Rar!\x1A\x07\x01\0", 8) + std::string(50, 'r'), "a RAR archive"},
+        {"sims4", dbpf(2, 1), "The Sims 3 or 4 (DBPF 2.x)"},
+        {"dbpf3", dbpf(3, 0), "version 3.0"},
+        {"text", "hello, this is text", "unknown"},
+        {"short", "DB", "unknown"},
+        {"empty", "", "empty"},
+    };
+    for (const Case& c : cases) {
+        const std::string path = put(dir.path() + "/" + c.name + ".package", c.bytes);
+        const auto summary = summarisePackage(path);
+        EXPECT_EQ(summary.kind, PackageKind::NotPackage) << c.name;
+        EXPECT_STREQ(app::diagnostics::messageTitle(summary), "Not A Sims 2 Package") << c.name;
+        EXPECT_NE(summary.error.find(path), std::string::npos) << summary.error;
+        EXPECT_NE(summary.error.find(c.says), std::string::npos) << summary.error;
+        EXPECT_EQ(summary.error.find("past end"), std::string::npos) << summary.error;
+    }
+
+    const std::string fifo = dir.path() + "/fifo.package";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const auto pipe = summarisePackage(fifo);  // would hang if it were opened for reading
+    EXPECT_EQ(pipe.kind, PackageKind::NotPackage);
+    EXPECT_NE(pipe.error.find("named pipe"), std::string::npos) << pipe.error;
+    EXPECT_EQ(summarisePackage(dir.path()).kind, PackageKind::NotPackage);
+
+    const auto missing = summarisePackage(dir.path() + "/gone.package");
+    EXPECT_STREQ(app::diagnostics::messageTitle(missing), "File Not Found");
+    EXPECT_NE(missing.error.find(dir.path() + "/gone.package"), std::string::npos) << missing.error;
+    EXPECT_TRUE(traps.empty()) << traps.front();
 }
 
 TEST_F(PackageKindTest, neitherMessageCountsResourcesByTypeInIndexOrder)

@@ -28,13 +28,20 @@ TEST(GuiCommandLine, HelpAndVersionAnswerAndEverythingElseStartsTheProgram)
     EXPECT_TRUE(nothing.str().empty());
 }
 
-TEST(GuiCommandLine, PackageToOpenIsTheFirstArgumentThatIsNoOption)
+TEST(GuiCommandLine, PackagesToOpenAreEveryArgumentThatIsNoOptionByteForByte)
 {
-    using app::shell::packageArgument;
-    EXPECT_EQ(packageArgument({}), "");
-    EXPECT_EQ(packageArgument({"--reverse"}), "");
-    EXPECT_EQ(packageArgument({"--reverse", "/home/p/My Skins/maid.package", "b.package"}),
-              "/home/p/My Skins/maid.package");
+    using app::shell::packageArguments;
+    using Files = std::vector<std::string>;
+    EXPECT_EQ(packageArguments({}), Files{});
+    EXPECT_EQ(packageArguments({"--reverse"}), Files{});
+    // A Windows-1252 name is no valid UTF-8: it must come through unchanged.
+    EXPECT_EQ(packageArguments({"--reverse", "/home/p/My Skins/maid.package", "caf\xE9.package"}),
+              (Files{"/home/p/My Skins/maid.package", "caf\xE9.package"}));
+
+    char program[] = "gladewick", option[] = "-display", value[] = ":95", file[] = "a.package";
+    char* argv[] = {program, option, value, file};
+    EXPECT_EQ(app::shell::displayOption(4, argv), ":95");
+    EXPECT_EQ(app::shell::displayOption(2, argv), "");
 }
 
 } // namespace

@@ -1,13 +1,18 @@
 #include "app/skin_index/skin_index.hpp"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <fstream>
+#include <thread>
 
 #include "app/skin_index/sqlite_database.hpp"
+#include "core/catalogue/npc_table.hpp"
 #include "tests/builder/builder_fixture.hpp"
 #include "tests/support/package_builder.hpp"
 
@@ -302,6 +307,125 @@ TEST_F(SkinIndexTest, ThumbnailsAreKeptUntilThePackageChanges)
     EXPECT_FALSE(index.thumbnail(dataPath, "Downloads/maid.package"));
     // Another data folder's index is its own.
     EXPECT_TRUE(index.skins(dataPath + "/elsewhere").empty());
+}
+
+// A link at the index's place or at SQLite's files beside it is never
+// written through: the index lives in memory, says why, and the link and
+// what it points at stay as they were.
+TEST_F(SkinIndexTest, ALinkAtTheIndexOrItsJournalIsNeverFollowed)
+{
+    skin("Downloads/maid.package", "maid");
+    struct Case {
+        const char* what;
+        const char* suffix;   // of the linked file: "" the index itself
+        bool dangling;
+        bool sqliteTarget;    // another program's database
+    };
+    const Case cases[] = {
+        {"index linked to a text file", "", false, false},
+        {"index linked to another database", "", false, true},
+        {"index linked to nothing", "", true, false},
+        {"journal linked to a text file", "-wal", false, false},
+        {"journal linked to nothing", "-journal", true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(dir.file("cache"));
+        std::filesystem::create_directories(dir.file("cache/gladewick"));
+        const std::string target = dir.file("cache/target");
+        std::string before;
+        if (!c.dangling && c.sqliteTarget) {
+            app::skin_index::Database other(target, 1000);
+            other.exec("CREATE TABLE notes(text); INSERT INTO notes VALUES('theirs')");
+        } else if (!c.dangling) {
+            test_support::writeFile(target, "the player's own notes\n");
+        }
+        if (!c.dangling)
+            before = test_support::readFile(target);
+        const std::string link = cacheFile() + c.suffix;
+        std::filesystem::create_symlink(target, link);
+
+        SkinIndex index(cacheFile());
+        EXPECT_TRUE(index.inMemory());
+        EXPECT_NE(index.memoryReason().find(link + " is a link"), std::string::npos) << index.memoryReason();
+        index.refresh(dataPath);
+        EXPECT_EQ(paths(index.skins(dataPath)), std::vector<std::string>{"Downloads/maid.package"});
+
+        EXPECT_TRUE(std::filesystem::is_symlink(link));
+        EXPECT_EQ(std::filesystem::read_symlink(link), target);
+        if (c.dangling) {
+            EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(target)));
+        } else {
+            EXPECT_EQ(test_support::readFile(target), before);
+        }
+    }
+}
+
+// Another program holding the index locked (a database browser left open
+// on it) costs no wait of seconds and no error: the run lists from the
+// folders in memory, and the next run brings the file up to date.
+TEST_F(SkinIndexTest, AnIndexLockedByAnotherProgramListsAtOnceAndIsUpdatedNextTime)
+{
+    skin("Downloads/maid.package", "maid");
+    SkinIndex(cacheFile()).refresh(dataPath);
+    skin("Downloads/police.package", "police");
+    {
+        app::skin_index::Database other(cacheFile(), 0);
+        other.exec("BEGIN EXCLUSIVE");
+        const auto start = std::chrono::steady_clock::now();
+        SkinIndex index(cacheFile());
+        std::vector<std::string> listed;
+        const auto result = index.refreshAndList(
+            dataPath, "", [&](const SkinRecord& skin) { listed.push_back(skin.path); }, [&] { listed.clear(); });
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+        EXPECT_TRUE(index.inMemory());
+        EXPECT_TRUE(index.memoryReason().empty());  // nothing for the player to mend
+        EXPECT_EQ(listed, (std::vector<std::string>{"Downloads/maid.package", "Downloads/police.package"}));
+        EXPECT_EQ(result.read, 1u);  // what the file held was taken over, not read again
+        other.exec("ROLLBACK");
+    }
+    SkinIndex next(cacheFile());
+    EXPECT_FALSE(next.inMemory());
+    EXPECT_EQ(next.refresh(dataPath).read, 1u);
+    EXPECT_EQ(paths(next.skins(dataPath)), (std::vector<std::string>{"Downloads/maid.package", "Downloads/police.package"}));
+}
+
+// Rewritten in place with its old size and modification time put back (as
+// touch -r leaves it): the change time tells, and the skin is read again.
+TEST_F(SkinIndexTest, ASkinRewrittenWithItsOldSizeAndTimeIsReadAgain)
+{
+    const std::string maid = skin("Downloads/maid.package", "Blue");
+    SkinIndex index(cacheFile());
+    index.refresh(dataPath);
+    struct stat before {};
+    ASSERT_EQ(::stat(maid.c_str(), &before), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    skin("Downloads/maid.package", "Pink");
+    const timespec times[2] = {before.st_atim, before.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, maid.c_str(), times, 0), 0);
+    struct stat after {};
+    ASSERT_EQ(::stat(maid.c_str(), &after), 0);
+    ASSERT_EQ(after.st_size, before.st_size);
+
+    EXPECT_EQ(index.refresh(dataPath).read, 1u);
+    ASSERT_EQ(index.skins(dataPath).size(), 1u);
+    EXPECT_EQ(index.skins(dataPath)[0].name, "Pink");
+}
+
+// Several "age" values and a missing one reach the listing as the builder
+// reads them, so "fits" there is what Select and the save decide.
+TEST_F(SkinIndexTest, EveryAgeAndGenderIsKeptInOrderForTheFit)
+{
+    skin("Downloads/twice.package", "twice", {number("outfit", 8), number("age", 2), number("age", 8), number("gender", 1)});
+    skin("Downloads/ageless.package", "ageless", {number("outfit", 8), number("gender", 1)});
+    SkinIndex index(cacheFile());
+    index.refresh(dataPath);
+    const auto skins = SkinIndex(cacheFile()).skins(dataPath);  // read back from the file
+    ASSERT_EQ(paths(skins), (std::vector<std::string>{"Downloads/ageless.package", "Downloads/twice.package"}));
+    core::catalogue::loadCatalogue();
+    EXPECT_EQ(app::builder::fitProblem(skins[0].traits, 0), "no age given");
+    EXPECT_EQ(app::builder::fitProblem(skins[1].traits, 0), "for children");
+    EXPECT_EQ(skins[1].traits.age, 8.0);  // shown as the detail box shows it
 }
 
 } // namespace

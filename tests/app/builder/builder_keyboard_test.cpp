@@ -73,6 +73,12 @@ TEST_F(BuilderKeyboard, buttonsWithoutAnActionAreDisabledAndEveryBoxIsNamed)
     EXPECT_FALSE(child<QPushButton>(builder, "cmdOpenTexture")->isEnabled());
     EXPECT_FALSE(child<QPushButton>(builder, "cmdOpenMeshFile")->isEnabled());
     EXPECT_TRUE(child<QPushButton>(builder, "cmdOpenSkinFile")->isEnabled());
+    // The inert ones promise no action they do not take.
+    for (const char* inert : {"cmdOpenTexture", "cmdOpenMeshFile"}) {
+        const QString tip = child<QPushButton>(builder, inert)->toolTip();
+        EXPECT_FALSE(tip.startsWith(QStringLiteral("Choose"))) << inert;
+        EXPECT_TRUE(tip.contains(QStringLiteral("found from the chosen skin"))) << inert;
+    }
 
     const std::pair<const char*, const char*> boxes[] = {
         {"txtNPCname", "Selected NPC"},           {"txtAge", "NPC's Age"},

@@ -143,6 +143,7 @@ TEST_F(BuilderWindowTest, chosenSkinIsResolvedSavedAndInstalled)
     EXPECT_EQ(box("txtMeshType"), "Maxis Mesh - Sims 2");
     EXPECT_EQ(box("txtMeshName"), "afBodyMaid");
     EXPECT_EQ(box("txtTextureFile"), "maid_skin_txtr");
+    EXPECT_EQ(window->fitText(), "The skin fits the Female Maid.");
     EXPECT_TRUE(scripted.records().empty());
     tests::screenshot(*window, QStringLiteral("builder_resolved"));
 
@@ -158,6 +159,7 @@ TEST_F(BuilderWindowTest, chosenSkinIsResolvedSavedAndInstalled)
     for (const char* name : {"txtTexturePackage", "txtMeshPackage", "txtMeshName", "txtMeshType", "txtTextureFile",
                              "txtBUMPfile"})
         EXPECT_EQ(box(name), "") << name;
+    EXPECT_EQ(window->fitText(), "") << "the saved skin is no longer chosen";
     // Nothing is resolved any more: Save cannot act, and says why.
     EXPECT_FALSE(button("cmdSave")->isEnabled());
     EXPECT_EQ(button("cmdSave")->toolTip(), "Choose a skin whose mesh and material were found first.");
@@ -186,6 +188,61 @@ TEST_F(BuilderWindowTest, refusedSkinOrCancelledNameStoresNothing)
     EXPECT_EQ(box("txtTexturePackage"), downloads() + "/male.package");  // a cancelled name keeps the skin
     EXPECT_TRUE(button("cmdSave")->isEnabled());
     EXPECT_TRUE(scripted.questionTexts().empty());
+}
+
+TEST_F(BuilderWindowTest, aHandedOverSkinPicksAnNpcItFitsAndTheWindowSaysWhetherItFits)
+{
+    installChain(0);
+    const auto skin = [this](const char* name, std::uint32_t age, std::uint32_t gender) {
+        SkinSpec spec;
+        spec.properties = {builder_test::number("outfit", 8), builder_test::number("age", age),
+                           builder_test::number("gender", gender)};
+        return put(downloads() + "/" + name + ".package", skinPackage(spec));
+    };
+    const struct {
+        std::string path;
+        const char* npc;  // chosen after the skin, from Female Maid
+        const char* age;
+        const char* says;
+    } cases[] = {
+        {skin("female", 8, 1), "Female Maid", "Adult", "The skin fits the Female Maid."},
+        {skin("male", 8, 2), "Male Maid", "Adult", "The skin fits the Male Maid."},
+        {skin("teen", 4, 1), nullptr, "Teen", "The skin fits the "},  // scrolled to, past the visible cells
+        {skin("toddler", 1, 1), "Female Maid", "Adult", "The skin fits none of the NPCs of the Original Game (for toddlers)."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        window->selector().chooseSlot(0);
+        window->chooseSkin(c.path);
+        if (c.npc) {
+            EXPECT_EQ(box("txtNPCname"), c.npc);
+        }
+        EXPECT_EQ(box("txtAge"), c.age);
+        EXPECT_EQ(window->fitText().toStdString().rfind(c.says, 0), 0u) << window->fitText().toStdString();
+    }
+
+    // Chosen in the picker, the skin stays with the NPC chosen; the window
+    // says it does not fit, the strip marks the NPCs it does fit, and the 3D
+    // preview asks before showing it on a body Save would refuse.
+    window->selector().chooseSlot(0);
+    chooseSkin("/Downloads", "male.package");
+    EXPECT_EQ(box("txtNPCname"), "Female Maid");
+    EXPECT_EQ(window->fitText().toStdString(),
+              "The skin does not fit the Female Maid (for male Sims): Save will refuse it for this NPC.");
+    const QImage strip = window->selector().stripImage();
+    const auto marked = [&strip](int cell) {
+        return strip.pixelColor(cell * app::builder::NpcSelector::kCellWidth + 49,
+                                app::builder::NpcSelector::kCellHeight - 6) == QColor(0x20, 0xA0, 0x20);
+    };
+    EXPECT_FALSE(marked(0));  // Female Maid
+    EXPECT_TRUE(marked(1));   // Male Maid
+    EXPECT_FALSE(marked(2));  // Female Gardener
+    EXPECT_TRUE(marked(3));   // Male Gardener
+    scripted.queueAnswer(Answer::No);
+    click("cmd3DPreview");
+    ASSERT_EQ(scripted.questionTexts().size(), 1u);
+    EXPECT_NE(scripted.questionTexts()[0].find("does not fit the Female Maid (for male Sims)"), std::string::npos);
+    EXPECT_TRUE(traps.empty());
 }
 
 TEST_F(BuilderWindowTest, missingMeshOffersReloadWhichFindsANewlyAddedCustomMesh)

@@ -2,9 +2,14 @@
 // to the builder's NPC, the thumbnail grid and the keyboard.
 #include "app/builder/skin_finder.hpp"
 
+#include <algorithm>
+#include <filesystem>
+
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProgressBar>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTest>
 
@@ -12,6 +17,7 @@
 
 #include "app/builder/frm_skin_picker.hpp"
 #include "app/skin_index/skin_index.hpp"
+#include "tests/app/builder/modal_driver.hpp"
 #include "tests/app/window_focus.hpp"
 #include "tests/builder/builder_fixture.hpp"
 
@@ -184,6 +190,151 @@ TEST_F(SkinFinderTest, ThumbnailsOfTexturesThatCannotBeReadAreMadeWithoutABox)
     // Choosing one still says why it shows no picture, once.
     child<QListWidget>("lstFound")->setCurrentRow(0);
     EXPECT_EQ(messages.shown, (std::vector<std::string>{"Gladewick: TXTR version not 9!"}));
+}
+
+namespace {
+void clickRow(QListWidget& list, int row)
+{
+    list.scrollToItem(list.item(row));
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualItemRect(list.item(row)).center());
+}
+} // namespace
+
+TEST_F(SkinFinderTest, EveryWayOfChoosingASkinShowsThatSkinsPreviewAndDetails)
+{
+    ASSERT_NO_FATAL_FAILURE(open(std::nullopt));
+    auto* found = child<QListWidget>("lstFound");
+    auto* find = child<QLineEdit>("txtFind");
+    const auto shown = [&] {
+        const bool picture = picker->previewImage().pixel(256, 256) != qRgb(0, 0, 0);
+        return (picture ? "picture, " : "black, ") + child<QLineEdit>("txtAge")->text().toStdString() + ", " +
+               child<QLineEdit>("txtGender")->text().toStdString();
+    };
+    QTest::keyClicks(find, "blue");  // Maid, Cop, Overalls
+    ASSERT_EQ(found->count(), 3);
+    clickRow(*found, 1);
+    EXPECT_EQ(shown(), "picture, Adult, Male") << "a click alone";
+    QTest::keyClick(found, Qt::Key_Down);
+    EXPECT_EQ(shown(), "picture, Child, Female") << "Down";
+    QTest::keyClick(found, Qt::Key_Up);
+    clickRow(*found, 0);
+    EXPECT_EQ(shown(), "picture, Adult and Young Adult, Female") << "a click after the keys";
+
+    // A search that drops the chosen skin shows none; one that keeps it
+    // keeps showing it.
+    find->setText(QStringLiteral("overalls"));
+    EXPECT_EQ(shown(), "black, , ");
+    clickRow(*found, 0);
+    find->setText(QStringLiteral("blue"));
+    EXPECT_EQ(found->currentItem()->text().left(8), QStringLiteral("Overalls"));
+    EXPECT_EQ(shown(), "picture, Child, Female");
+
+    // A click in the grid.
+    child<QCheckBox>("chkThumbnails")->setChecked(true);
+    clickRow(*found, 1);
+    EXPECT_EQ(shown(), "picture, Adult, Male") << "a click in the grid";
+    EXPECT_TRUE(traps.empty()) << traps.front();
+}
+
+// A listed skin deleted or overwritten before it is used: the picker names
+// it, lists again and stays open, whichever list and action met it.
+TEST_F(SkinFinderTest, ASkinGoneOrChangedAfterListingIsNamedAndTheListsAreMadeAgain)
+{
+    struct Case {
+        const char* what;
+        bool deleted;       // else overwritten with a package cut short
+        bool fromSearch;    // else from the folder's file list
+        bool select;        // else a click that previews it
+        const char* title;
+    };
+    const Case cases[] = {
+        {"deleted, clicked in the folder list", true, false, false, "File Not Found"},
+        {"deleted, selected from a search", true, true, true, "File Not Found"},
+        {"overwritten, clicked in a search", false, true, false, "File Changed"},
+        {"overwritten, selected from the folder list", false, false, true, "File Changed"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = dataPath + "/Downloads/Police/CopMale.package";
+        skin("Downloads/Police/CopMale.package", "Blue cop", {number("outfit", 8), number("age", 8), number("gender", 2)});
+        messages.shown.clear();
+        ASSERT_NO_FATAL_FAILURE(open(std::nullopt));
+        QListWidget* list = child<QListWidget>(c.fromSearch ? "lstFound" : "lstFiles");
+        if (c.fromSearch) {
+            child<QLineEdit>("txtFind")->setText(QStringLiteral("CopMale"));
+        } else {
+            auto* folders = child<QListWidget>("lstFolders");
+            folders->setCurrentItem(folders->findItems(QStringLiteral("/Downloads/Police"), Qt::MatchExactly).value(0));
+        }
+        ASSERT_EQ(list->count(), 1);
+        if (c.select)
+            clickRow(*list, 0);  // previewed while it was there
+        if (c.deleted)
+            std::filesystem::remove(path);
+        else
+            put(path, "DBPF" + std::string(60, '\0'));  // cut short inside its header
+        if (c.select)
+            QTest::mouseClick(child<QPushButton>("cmdSelect"), Qt::LeftButton);
+        else
+            clickRow(*list, 0);
+        // The folder list made again also names the overwritten package
+        // among the damaged ones, after the message about it.
+        ASSERT_FALSE(messages.shown.empty());
+        EXPECT_EQ(messages.shown[0].rfind(std::string(c.title) + ": " + path, 0), 0u) << messages.shown[0];
+        EXPECT_EQ(std::count_if(messages.shown.begin(), messages.shown.end(),
+                                [&](const std::string& m) { return m.rfind(c.title, 0) == 0; }),
+                  1);
+        EXPECT_TRUE(traps.empty()) << traps.front();
+        EXPECT_TRUE(picker->isVisible());
+        EXPECT_TRUE(picker->selectedFileName().empty());
+        EXPECT_EQ(picker->previewImage().pixel(256, 256), qRgb(0, 0, 0));
+        // Listed again: the deleted skin is gone from the list; an
+        // overwritten one is no skin any more either.
+        EXPECT_EQ(list->count(), c.fromSearch ? 0 : 1);
+        if (!c.fromSearch) {
+            EXPECT_EQ(list->item(0)->text(), QString());
+        }
+        picker->reject();
+        traps.clear();
+    }
+}
+
+// The first index of many packages shows a bar with the count read; its
+// Cancel stops the reading, keeps what was read, and the next opening reads
+// the rest.
+TEST_F(SkinFinderTest, TheFirstIndexShowsItsProgressAndCancelKeepsWhatWasRead)
+{
+    constexpr int kMany = 600;
+    const std::string bytes = skinPackage({});
+    for (int k = 0; k < kMany; ++k)
+        put(dataPath + "/Downloads/Many/skin" + std::to_string(k) + ".package", bytes);
+    QString format;
+    int maximum = 0;
+    tests::whenShown<QProgressDialog>([&](QProgressDialog& progress) {
+        if (auto* bar = progress.findChild<QProgressBar*>()) {
+            format = bar->text();
+            maximum = bar->maximum();
+        }
+        progress.cancel();
+    });
+    ASSERT_NO_FATAL_FAILURE(open(std::nullopt));
+    EXPECT_GE(maximum, kMany);
+    EXPECT_TRUE(format.endsWith(QStringLiteral(" of %1 packages read").arg(maximum))) << format.toStdString();
+    // What was read before Cancel stays: the maid's folder comes first.
+    EXPECT_EQ(app::skin_index::SkinIndex().skins(dataPath, "MaidUniform").size(), 1u);
+    const auto kept = app::skin_index::SkinIndex().skins(dataPath, "skin").size();
+    EXPECT_LT(kept, static_cast<std::size_t>(kMany));
+    // The window works on what was read.
+    child<QLineEdit>("txtFind")->setText(QStringLiteral("skin"));
+    EXPECT_EQ(static_cast<std::size_t>(child<QListWidget>("lstFound")->count()), kept);
+    EXPECT_TRUE(traps.empty()) << traps.front();
+
+    app::skin_index::SkinIndex index;
+    // The rest, and only that: the maid's folder (read first) and the
+    // uncounted part of this one, then the folders after it.
+    EXPECT_EQ(index.refresh(dataPath).read, kMany + 3 - kept);
+    EXPECT_EQ(index.refresh(dataPath).read, 0u);
+    EXPECT_EQ(index.skins(dataPath, "skin").size(), static_cast<std::size_t>(kMany));
 }
 
 } // namespace

@@ -93,6 +93,11 @@ TEST_F(DiagnosticsWindowTest, integrityReportWithoutPackagesSaysSo)
     window.show();
     waitFor([&] { return !window.reportLines().isEmpty(); });
     EXPECT_EQ(window.reportLines(), QStringList{"No NPC replacement packages found."});
+    // Enter presses Exit, from the report's list too.
+    auto* list = window.findChild<QWidget*>(QStringLiteral("lstReport"));
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_FALSE(window.isVisible());
 }
 
 TEST_F(DiagnosticsWindowTest, searchListsFindingsAndDeletesTheChosenOneAfterYes)

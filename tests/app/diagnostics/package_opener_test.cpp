@@ -3,6 +3,8 @@
 // preview, anything else and damaged files in a message, never the trap.
 #include "app/diagnostics/package_opener.hpp"
 
+#include <sys/stat.h>
+
 #include <filesystem>
 
 #include <QApplication>
@@ -48,19 +50,22 @@ protected:
 TEST_F(PackageOpenerTest, skinOpensTheBuilderWithTheSkinChosenAndResolved)
 {
     installChain(0);
-    const std::string skin = put(downloads() + "/maid.package", skinPackage(SkinSpec{}));
-    std::string chosen, meshName;
-    tests::whenShown<frmCreateNPCpackage>([&](frmCreateNPCpackage& builder) {
-        // The skin is taken once the builder shows; let that run first.
-        QTimer::singleShot(50, &builder, [&] {
-            chosen = box(builder, "txtTexturePackage");
-            meshName = box(builder, "txtMeshName");
-            QTest::mouseClick(builder.findChild<QPushButton*>(QStringLiteral("cmdCancel")), Qt::LeftButton);
+    // The second name holds a Windows-1252 byte, no UTF-8: opened by its bytes.
+    for (const char* name : {"maid.package", "caf\xE9.package"}) {
+        const std::string skin = put(downloads() + "/" + name, skinPackage(SkinSpec{}));
+        std::string chosen, meshName;
+        tests::whenShown<frmCreateNPCpackage>([&](frmCreateNPCpackage& builder) {
+            // The skin is taken once the builder shows; let that run first.
+            QTimer::singleShot(50, &builder, [&] {
+                chosen = box(builder, "txtTexturePackage");
+                meshName = box(builder, "txtMeshName");
+                QTest::mouseClick(builder.findChild<QPushButton*>(QStringLiteral("cmdCancel")), Qt::LeftButton);
+            });
         });
-    });
-    openPackageFile(nullptr, skin);
-    EXPECT_EQ(chosen, skin);
-    EXPECT_EQ(meshName, "afBodyMaid");
+        openPackageFile(nullptr, skin);
+        EXPECT_EQ(chosen, QString::fromStdString(skin).toStdString()) << name;
+        EXPECT_EQ(meshName, "afBodyMaid") << name;
+    }
     EXPECT_TRUE(scripted.records().empty());
     EXPECT_TRUE(traps.empty());
 }
@@ -152,9 +157,20 @@ TEST_F(PackageOpenerTest, otherAndDamagedPackagesAreToldInAMessage)
     std::string cut = skinPackage(SkinSpec{});
     cut.resize(cut.size() / 2);
     const std::string damaged = put(downloads() + "/cut.package", cut);
+    const std::string zip = put(downloads() + "/x.package", std::string("PK\x03\x04", 4) + std::string(100, 'z'));
+    const std::string fifo = downloads() + "/fifo.package";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     openPackageFile(nullptr, hair);
     openPackageFile(nullptr, damaged);
-    ASSERT_EQ(scripted.records().size(), 2u);
+    openPackageFile(nullptr, zip);
+    openPackageFile(nullptr, fifo);  // refused before it is opened: opening it would wait for good
+    openPackageFile(nullptr, downloads() + "/gone.package");
+    ASSERT_EQ(scripted.records().size(), 5u);
+    EXPECT_EQ(scripted.records()[2].title, "Not A Sims 2 Package");
+    EXPECT_NE(scripted.records()[2].text.find("a ZIP archive"), std::string::npos);
+    EXPECT_EQ(scripted.records()[3].title, "Not A Sims 2 Package");
+    EXPECT_EQ(scripted.records()[4].title, "File Not Found");
+    EXPECT_NE(scripted.records()[4].text.find(downloads() + "/gone.package"), std::string::npos);
     EXPECT_EQ(scripted.records()[0].title, "Not A Skin Or Replacement Package");
     EXPECT_NE(scripted.records()[0].text.find("1 of type AC4F8687 (mesh data)"), std::string::npos);
     EXPECT_EQ(scripted.records()[1].title, "Damaged Package File");

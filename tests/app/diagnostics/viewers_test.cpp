@@ -132,6 +132,8 @@ TEST_F(ViewerWindowTest, detailsShowDateAndSkinOrStayEmptyOnACorruptPackage)
     EXPECT_EQ(details.dateText(), "12/13/2026 10:15:00 AM");
     EXPECT_EQ(details.skinPackageText(), "maid.package");
     tests::screenshot(details, QStringLiteral("frmRepPackDetails"));
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &details, Qt::Key_Return);
+    EXPECT_FALSE(details.isVisible()) << "Enter presses Exit";
 
     ReplacementContents noRecord;
     noRecord.records = 0;

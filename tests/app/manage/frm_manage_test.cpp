@@ -3,12 +3,17 @@
 // a corrupt installed package, shown before the box about it.
 #include <filesystem>
 
+#include <QApplication>
+#include <QPushButton>
+#include <QTest>
+
 #include <gtest/gtest.h>
 
 #include "app/manage/frm_manage.hpp"
 #include "core/catalogue/npc_paths.hpp"
 #include "tests/app/builder/screenshot.hpp"
 #include "tests/app/manage/manage_window_fixture.hpp"
+#include "tests/app/window_focus.hpp"
 
 namespace {
 
@@ -27,11 +32,15 @@ TEST_F(FrmManageTest, InstallSwitchRemoveAndDeleteRefreshWhatIsShown)
     EXPECT_EQ(entries(window, "lstSavedPackages"), (std::vector<std::string>{"blue maid.package", "vest maid.package"}));
     EXPECT_EQ(text(window, "txtSavedFilename"), "(No replacement package currently installed.)");
 
-    // No entry selected: the four buttons of the stored list do nothing.
+    // No entry selected: the four buttons of the stored list say to choose
+    // one and do nothing else; View of the installed one is disabled.
     for (const char* name : {"cmdInstall", "cmdDeleteSaved", "cmdViewSaved", "cmdPackageDetails", "cmdViewCurrent"})
         click(window, name);
-    EXPECT_TRUE(scripted.records().empty());
+    EXPECT_EQ(scripted.messageTexts(), std::vector<std::string>(4, "Choose a stored package in the list first."));
+    EXPECT_TRUE(scripted.questionTexts().empty());
     EXPECT_TRUE(viewed.empty());
+    EXPECT_EQ(entries(window, "lstSavedPackages").size(), 2u);
+    scripted.clear();
 
     selectRow(window, "lstSavedPackages", 0);
     scripted.queueAnswer(Answer::Yes);
@@ -68,6 +77,28 @@ TEST_F(FrmManageTest, InstallSwitchRemoveAndDeleteRefreshWhatIsShown)
     EXPECT_TRUE(trap.empty());
 }
 
+TEST_F(FrmManageTest, PictureButtonsAreTabStopsBeforeARowIsChosenAndSayWhyWhenDisabled)
+{
+    storePackage(0, "blue maid.package", "DemoMaid.package");
+    frmManage window(scripted);
+    ASSERT_NO_FATAL_FAILURE(tests::activate(window));
+    QStringList visited;
+    for (int i = 0; i < 40 && !visited.contains(tests::focusName()); ++i) {
+        visited << tests::focusName();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    for (const char* name : {"cmdInstall", "cmdDeleteSaved", "cmdViewSaved", "cmdPackageDetails"})
+        EXPECT_TRUE(visited.contains(QLatin1String(name))) << name;
+
+    pressCell(window.selector(), 1);  // the Male Maid has no stored package
+    auto* install = window.findChild<QPushButton*>(QStringLiteral("cmdInstall"));
+    EXPECT_FALSE(install->isEnabled());
+    EXPECT_EQ(install->toolTip(), "Install Seleted Package (this NPC has no stored packages)");
+    pressCell(window.selector(), 0);
+    EXPECT_TRUE(install->isEnabled());
+    EXPECT_EQ(install->toolTip(), "Install Seleted Package");
+}
+
 TEST_F(FrmManageTest, ACorruptInstalledPackageIsShownAsSuchAndCanBeRemoved)
 {
     test_support::writeFile(installed(201), "truncated");
@@ -84,6 +115,23 @@ TEST_F(FrmManageTest, ACorruptInstalledPackageIsShownAsSuchAndCanBeRemoved)
     click(window, "cmdDeleteCurrent");
     EXPECT_FALSE(std::filesystem::exists(installed(201)));
     EXPECT_EQ(text(window, "txtSavedFilename"), "(No replacement package currently installed.)");
+    EXPECT_TRUE(trap.empty());
+}
+
+TEST_F(FrmManageTest, ACorruptPackageIsToldOncePerOpeningNamingTheFile)
+{
+    // The Female Maid's data is read before and on the first selection.
+    test_support::writeFile(installed(0), "truncated");
+    for (int opening = 0; opening < 2; ++opening) {
+        scripted.clear();
+        frmManage window(scripted);
+        window.show();
+        ASSERT_EQ(window.selector().npcCode(), 0);
+        pressCell(window.selector(), 1);
+        pressCell(window.selector(), 0);  // back to it: already told
+        ASSERT_EQ(scripted.messageTexts(), std::vector<std::string>{"Package file corrupt!!!"}) << opening;
+        EXPECT_EQ(scripted.records().front().details, "File: " + installed(0));
+    }
     EXPECT_TRUE(trap.empty());
 }
 

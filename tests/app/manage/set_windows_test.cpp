@@ -112,6 +112,44 @@ TEST_F(SetWindowsTest, EditorAssignsMarksSavesLoadsAndSelectsFromTheList)
     EXPECT_TRUE(trap.empty());
 }
 
+TEST_F(SetWindowsTest, EscapeInTheEditorAsksBeforeDiscardingUnsavedChanges)
+{
+    storePackage(0, "blue maid.package");
+    const auto escape = [](frmCreateSet& editor) { QTest::keyClick(&editor, Qt::Key_Escape); };
+    {
+        frmCreateSet untouched(scripted);
+        untouched.show();
+        escape(untouched);
+        EXPECT_FALSE(untouched.isVisible());
+        EXPECT_TRUE(scripted.questionTexts().empty()) << "nothing to lose, nothing asked";
+    }
+    frmCreateSet editor(scripted);
+    editor.show();
+    selectRow(editor, "lstSavedPackages", 0);
+    click(editor, "cmdInstall");
+    scripted.queueAnswer(Answer::No);
+    escape(editor);
+    EXPECT_TRUE(editor.isVisible());
+    EXPECT_EQ(scripted.questionTexts(), std::vector<std::string>{frmCreateSet::kDiscardQuestion});
+    EXPECT_EQ(editor.set().at(0), "blue maid.package");
+
+    scripted.queueFileName(setFile("kept"));
+    click(editor, "cmdSave");
+    escape(editor);  // saved: closes without a question
+    EXPECT_FALSE(editor.isVisible());
+    EXPECT_EQ(scripted.questionTexts().size(), 1u);
+
+    frmCreateSet another(scripted);
+    another.show();
+    selectRow(another, "lstSavedPackages", 0);
+    click(another, "cmdInstall");
+    scripted.queueAnswer(Answer::Yes);
+    escape(another);
+    EXPECT_FALSE(another.isVisible());
+    EXPECT_EQ(scripted.questionTexts().size(), 2u);
+    EXPECT_TRUE(trap.empty());
+}
+
 TEST_F(SetWindowsTest, EditorLoadStopsAtABadLineThroughTheTrap)
 {
     writeFile(setFile("bad.npcset"), "3=kept.package\r\n51=x\r\n4=never.package\r\n");
@@ -206,7 +244,13 @@ TEST_F(SetWindowsTest, InstallerReportsEachLineAndDeletesSetFiles)
         for (int i = 0; i < window.report().count(); ++i)
             report.push_back(window.report().item(i)->text().toStdString());
         tests::screenshot(window, QStringLiteral("frmReplace"));
-        QTest::mouseClick(window.findChild<QAbstractButton*>(QStringLiteral("cmdOK")), Qt::LeftButton);
+        // Enter presses OK, from the report's list too.
+        window.report().setFocus();
+        QTest::keyClick(&window.report(), Qt::Key_Return);
+        if (window.isVisible()) {
+            ADD_FAILURE() << "Enter did not press OK";
+            QTest::mouseClick(window.findChild<QAbstractButton*>(QStringLiteral("cmdOK")), Qt::LeftButton);
+        }
     });
     selectRow(installer, "lstSetFiles", 0);
     scripted.queueAnswer(Answer::Yes);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include "core/package/binary_support.hpp"
 #include "core/package/identifiers.hpp"
 #include "core/package/package.hpp"
@@ -247,6 +249,21 @@ TEST_F(PackageReaderTest, missingFileIsReported)
     EXPECT_EQ(trap.errors()[1].procedure, "gsLoadPackageIndexOnly");
     EXPECT_EQ(trap.errors()[1].location, 2000);
     EXPECT_EQ(trap.errors()[1].data, "Filename = " + dir.file("absent.package"));
+}
+
+TEST_F(PackageReaderTest, aFifoIsReportedWithoutWaitingForAWriter)
+{
+    // Opened for reading in the usual way, a FIFO holds the open up until
+    // something writes to it: for good, when nothing does.
+    const std::string fifo = dir.file("fifo.package");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    PackageFile package;
+    gsOpenPackageFile(fifo, package);
+    std::vector<IndexEntry> index;
+    gsLoadPackageIndexOnly(fifo, index);
+    ASSERT_EQ(trap.errors().size(), 2u);
+    EXPECT_EQ(trap.errors()[0].description, "Path/File access error");
+    EXPECT_TRUE(index.empty());
 }
 
 TEST_F(PackageReaderTest, everyTruncationIsReportedNotCrashed)
