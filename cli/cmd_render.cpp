@@ -5,12 +5,16 @@
 // (orthographic, model turned about Z by the yaw, then tipped by the pitch
 // about the screen's horizontal axis, its screen box centred and spanning 90%
 // of the larger side). Drawn in bands of rows, so a large picture costs the
-// memory of one band.
+// memory of one band. PACKAGE may be a skin (a SKIN definition and a
+// texture): its mesh is resolved as the builder resolves it and the figure
+// dressed in it is drawn, the picture the skin picker's thumbnails show.
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <iostream>
 
+#include "app/builder/builder_files.hpp"
+#include "app/builder/dressed_figure.hpp"
 #include "app/builder/mesh_preview_source.hpp"
 #include "builder_cli.hpp"
 #include "command_registry.hpp"
@@ -18,6 +22,7 @@
 #include "core/render/png_writer.hpp"
 #include "core/resources/geometry_data.hpp"
 #include "package_arguments.hpp"
+#include "platform/game_folders.hpp"
 #include "platform/pending_file.hpp"
 
 namespace cli {
@@ -60,6 +65,31 @@ PackageFile openPackage(const std::string& path)
     return package;
 }
 
+bool isSkinPackage(const PackageFile& package)
+{
+    std::vector<PackageResource> found;
+    const app::builder::BuilderTypes& t = app::builder::types();
+    return gflngGetPackageFilesOfType(package, found, {t.skinDefinition}) > 0 &&
+           gflngGetPackageFilesOfType(package, found, {t.texture}) > 0;
+}
+
+/// The figure dressed in the skin at skinPath; exit 1 with the resolution's
+/// message when its mesh cannot be found.
+int renderSkin(const std::string& skinPath, const std::string& out, int size, double yaw)
+{
+    if (!startBuilder())
+        return kExitProblem;
+    app::builder::SkinMeshResolver meshes(gstrDataPath + "/Downloads");
+    const app::builder::DressedFigure figure = app::builder::drawDressedFigure(skinPath, meshes, size, yaw);
+    if (!figure.dressed) {
+        std::cout << figure.stop.title << ": " << figure.stop.text << '\n';
+        return kExitProblem;
+    }
+    platform::replaceFileWith(out, core::render::encodePng(figure.picture));
+    std::cout << out << '\n';
+    return kExitOk;
+}
+
 int runRender(const Arguments& args)
 {
     if (args.empty() || args.front().rfind("-", 0) == 0)
@@ -80,7 +110,10 @@ int runRender(const Arguments& args)
 
     app::builder::PreviewMesh preview;
     try {
-        preview = app::builder::previewMeshFromPackage(openPackage(packagePath), packagePath);
+        const PackageFile package = openPackage(packagePath);
+        if (skin == options.values.end() && isSkinPackage(package))
+            return renderSkin(packagePath, out, size, view.yawDegrees);
+        preview = app::builder::previewMeshFromPackage(package, packagePath);
     } catch (const core::resources::GeometryDataError& e) {
         // The file's fault, told as inspect --verify --decode tells it.
         std::cout << app::builder::kMeshPreviewTitle << ": " << packagePath << ": " << e.what() << '\n';
