@@ -422,16 +422,20 @@ void frmCreateNPCpackage::cmd3DPreview_Click()
         // cannot be read is told by openMeshPreview, not the error report.
         const std::string meshFile = meshTempPath();
         const std::string skinPath = m_resolver.skinPath();
-        openMeshPreview(this, m_selector->nameBox()->text(), meshFile, [&] {
+        // The player knows the skin's mesh package, not the working copy read here.
+        const std::string meshPackage =
+            m_resolver.boxes().txtMeshPackage.empty() ? meshFile : m_resolver.boxes().txtMeshPackage;
+        const QString title = npcInSkinTitle(m_selector->nameBox()->text().toStdString(), skinPath);
+        openMeshPreview(this, title, meshPackage, [&] {
             MeshPreviewContent content;
-            PreviewMesh preview = previewMeshFromBody(readWholeFile(meshFile), meshFile);
+            PreviewMesh preview = previewMeshFromBody(readWholeFile(meshFile), meshPackage);
             content.mesh = std::move(preview.mesh);
             content.problem = preview.problem;
             PackageFile skin;
             gsOpenPackageFile(skinPath, skin);
             content.texture = skinTexture(skin);
             return content;
-        });
+        }, meshFile);
     });
 }
 

@@ -71,8 +71,9 @@ void frmView::cmd3DPreview_Click()
         // The package's own mesh data; the skin's texture when the skin was found, grey otherwise.
         app::builder::openMeshPreview(this, {}, m_fileName, [&] {
             ReplacementPreview preview = replacementMeshPreview(m_fileName, m_skinPackagePath);
-            return app::builder::MeshPreviewContent{std::move(preview.mesh.mesh), preview.mesh.problem,
-                                                    std::move(preview.texture), preview.npcName};
+            return app::builder::MeshPreviewContent{
+                std::move(preview.mesh.mesh), preview.mesh.problem, std::move(preview.texture),
+                app::builder::npcInSkinTitle(preview.npcName, m_skinPackagePath).toStdString()};
         });
     });
 }
