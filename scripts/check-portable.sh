@@ -86,8 +86,8 @@ entry=$root$home/data/applications/$app_id.desktop
 [ -f "$root$home/data/mime/packages/$app_id.xml" ] || fail "install.sh put no file type in place"
 if command -v desktop-file-validate >/dev/null; then desktop-file-validate "$entry"; fi
 exec_line=$(sed -n 's/^Exec=//p' "$entry")
-[ "${exec_line% %f}" != "$exec_line" ] || fail "menu entry takes no file: $exec_line"
-menu_version=$(as_player sh -c "${exec_line% %f} --version")
+[ "${exec_line% %F}" != "$exec_line" ] || fail "menu entry takes no file: $exec_line"
+menu_version=$(as_player sh -c "${exec_line% %F} --version")
 [ "$menu_version" = "$version" ] || fail "the menu entry's program said '$menu_version'"
 as_player "$app/uninstall.sh" >/dev/null
 [ ! -e "$entry" ] && [ -z "$(find "$root$home/data/icons" -name "$app_id.png")" ] || fail "uninstall.sh left files"

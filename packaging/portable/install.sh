@@ -47,7 +47,7 @@ entry=$data/applications/$app_id.desktop
 if claim "$entry"; then
   while IFS= read -r line; do
     case $line in
-      Exec=*) printf 'Exec="%s" %%f\n' "$quoted" ;;
+      Exec=*) printf 'Exec="%s" %%F\n' "$quoted" ;;
       *) printf '%s\n' "$line" ;;
     esac
   done <"$here/share/applications/$app_id.desktop" >"$entry"

@@ -26,7 +26,7 @@ grep -q -- '--version' <<<"$gui_help" || fail "gladewick --help lists no options
 
 desktop=$share/applications/$app_id.desktop
 [ -f "$desktop" ] || fail "no desktop entry"
-grep -qx 'Exec=gladewick %f' "$desktop" || fail "desktop entry does not start gladewick with the file"
+grep -qx 'Exec=gladewick %F' "$desktop" || fail "desktop entry does not start gladewick with the file"
 grep -q '^MimeType=application/x-sims2-package;application/x-sims2pack;' "$desktop" ||
   fail "desktop entry does not open packages and Sims2Pack downloads"
 grep -q '^MimeType=.*application/zip;' "$desktop" || fail "desktop entry does not offer to open archives"

@@ -31,7 +31,7 @@ mkdir -p "$work/clean"
 "$bundle/install.sh" >/dev/null
 entry=$XDG_DATA_HOME/applications/$app_id.desktop
 [ -f "$entry" ] || fail "no menu entry"
-grep -qF "Exec=\"$bundle/gladewick\" %f" "$entry" || fail "entry does not start this bundle: $(grep Exec= "$entry")"
+grep -qF "Exec=\"$bundle/gladewick\" %F" "$entry" || fail "entry does not start this bundle: $(grep Exec= "$entry")"
 [ -f "$XDG_DATA_HOME/icons/hicolor/256x256/apps/$app_id.png" ] || fail "no icon"
 [ -f "$XDG_DATA_HOME/mime/packages/$app_id.xml" ] || fail "no file type"
 "$bundle/install.sh" >/dev/null  # run again: still only its own files
