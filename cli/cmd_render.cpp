@@ -12,7 +12,7 @@
 
 #include "app/builder/builder_files.hpp"
 #include "app/builder/dressed_figure.hpp"
-#include "app/builder/mesh_preview_source.hpp"
+#include "app/preview3d/mesh_preview_source.hpp"
 #include "builder_cli.hpp"
 #include "command_registry.hpp"
 #include "core/render/mesh_renderer.hpp"
@@ -102,16 +102,16 @@ int runRender(const Arguments& args)
     const PackageFile package = openPackage(packagePath);
     if (skin == options.values.end() && isSkinPackage(package))
         return renderSkin(packagePath, out, size, view.yawDegrees);
-    const app::builder::PreviewMesh preview = app::builder::previewMeshFromPackage(package, packagePath);
+    const app::preview3d::PreviewMesh preview = app::preview3d::previewMeshFromPackage(package, packagePath);
     if (!preview.mesh) {
-        std::cout << app::builder::kMeshPreviewTitle << ": " << preview.problem << '\n';
+        std::cout << app::preview3d::kMeshPreviewTitle << ": " << preview.problem << '\n';
         return kExitProblem;
     }
     core::resources::RgbaImage texture;
     if (skin != options.values.end()) {
-        texture = app::builder::skinTexture(openPackage(skin->second));
+        texture = app::preview3d::skinTexture(openPackage(skin->second));
         if (texture.empty())
-            std::cout << app::builder::kMeshPreviewTitle << ": " << skin->second
+            std::cout << app::preview3d::kMeshPreviewTitle << ": " << skin->second
                       << " holds no texture to show; the mesh is shaded grey.\n";
     }
     core::render::MeshRenderer renderer;

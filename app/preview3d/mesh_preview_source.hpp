@@ -9,7 +9,7 @@
 #include "core/render/draw_mesh.hpp"
 #include "core/resources/rgba_image.hpp"
 
-namespace app::builder {
+namespace app::preview3d {
 
 inline constexpr const char* kMeshPreviewTitle = "Mesh Preview";
 
@@ -34,4 +34,4 @@ PreviewMesh previewMeshFromPackage(const PackageFile& package, const std::string
 /// when none is usable or its stream is damaged.
 core::resources::RgbaImage skinTexture(const PackageFile& skin);
 
-} // namespace app::builder
+} // namespace app::preview3d

@@ -17,7 +17,7 @@
 
 class QLabel;
 
-namespace app::builder {
+namespace app::preview3d {
 
 /// The drawing surface: repaints from the mesh at the current yaw and zoom.
 class MeshView : public QWidget {
@@ -84,4 +84,4 @@ bool openMeshPreview(QWidget* parent, const QString& title, const std::string& f
 inline constexpr double kTurnStep = 15;
 inline constexpr double kZoomStep = 1.15;
 
-} // namespace app::builder
+} // namespace app::preview3d

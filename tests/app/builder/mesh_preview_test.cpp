@@ -13,7 +13,7 @@
 #include "app/builder/frm_create_npc_package.hpp"
 #include "app/builder/frm_save_filename.hpp"
 #include "app/builder/frm_skin_picker.hpp"
-#include "app/builder/mesh_preview_window.hpp"
+#include "app/preview3d/mesh_preview_window.hpp"
 #include "app/diagnostics/frm_view.hpp"
 #include "core/catalogue/npc_paths.hpp"
 #include "core/resources/geometry_data.hpp"
@@ -25,8 +25,8 @@
 
 namespace {
 
-using app::builder::MeshPreviewWindow;
-using app::builder::MeshView;
+using app::preview3d::MeshPreviewWindow;
+using app::preview3d::MeshView;
 using tests::BuilderOnDemoGame;
 
 /// How many pixels of the view show the figure, and how many of them are
@@ -53,10 +53,10 @@ Coverage coverage(const QImage& frame)
 
 /// Drives the open preview: checks its title and picture, turns it with
 /// the mouse and the keys, zooms, and closes it with Escape.
-void exercisePreview(MeshPreviewWindow& window, const std::string& expectedTitle, const QString& shot)
+void exercisePreview(app::preview3d::MeshPreviewWindow& window, const std::string& expectedTitle, const QString& shot)
 {
     EXPECT_EQ(window.windowTitle().toStdString(), "3D Preview - " + expectedTitle);
-    MeshView* view = window.view();
+    app::preview3d::MeshView* view = window.view();
     QApplication::processEvents();
     const Coverage front = coverage(view->frame());
     EXPECT_GT(front.figure, 400);
@@ -64,12 +64,12 @@ void exercisePreview(MeshPreviewWindow& window, const std::string& expectedTitle
     tests::screenshot(window, shot);
 
     QTest::keyClick(view, Qt::Key_Right);
-    EXPECT_DOUBLE_EQ(view->yaw(), app::builder::kTurnStep);
+    EXPECT_DOUBLE_EQ(view->yaw(), app::preview3d::kTurnStep);
     QTest::keyClick(view, Qt::Key_Left);
     QTest::keyClick(view, Qt::Key_Left);
-    EXPECT_DOUBLE_EQ(view->yaw(), -app::builder::kTurnStep);
+    EXPECT_DOUBLE_EQ(view->yaw(), -app::preview3d::kTurnStep);
     QTest::keyClick(view, Qt::Key_Plus);
-    EXPECT_DOUBLE_EQ(view->zoom(), app::builder::kZoomStep);
+    EXPECT_DOUBLE_EQ(view->zoom(), app::preview3d::kZoomStep);
     QTest::keyClick(view, Qt::Key_Minus);
     EXPECT_DOUBLE_EQ(view->zoom(), 1.0);
 
@@ -87,7 +87,7 @@ void exercisePreview(MeshPreviewWindow& window, const std::string& expectedTitle
     QWheelEvent wheel(QPointF(250, 250), view->mapToGlobal(QPointF(250, 250)), {}, QPoint(0, 240), Qt::NoButton,
                       Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(view, &wheel);
-    EXPECT_NEAR(view->zoom(), app::builder::kZoomStep * app::builder::kZoomStep, 1e-9);
+    EXPECT_NEAR(view->zoom(), app::preview3d::kZoomStep * app::preview3d::kZoomStep, 1e-9);
 
     QTest::keyClick(view, Qt::Key_Escape);
     EXPECT_FALSE(window.isVisible());
@@ -116,7 +116,7 @@ TEST_F(BuilderOnDemoGame, maidIsPreviewedIn3DBeforeSaveAndFromTheViewer)
     tests::screenshot(builder, QStringLiteral("builder_3d_button"));
 
     bool shown = false;
-    tests::whenShown<MeshPreviewWindow>([&](MeshPreviewWindow& window) {
+    tests::whenShown<app::preview3d::MeshPreviewWindow>([&](app::preview3d::MeshPreviewWindow& window) {
         shown = true;
         exercisePreview(window, "Female Maid", QStringLiteral("mesh_preview_builder"));
     });
@@ -139,7 +139,7 @@ TEST_F(BuilderOnDemoGame, maidIsPreviewedIn3DBeforeSaveAndFromTheViewer)
     viewer.show();
     QApplication::processEvents();
     shown = false;
-    tests::whenShown<MeshPreviewWindow>([&](MeshPreviewWindow& window) {
+    tests::whenShown<app::preview3d::MeshPreviewWindow>([&](app::preview3d::MeshPreviewWindow& window) {
         shown = true;
         exercisePreview(window, "Female Maid", QStringLiteral("mesh_preview_viewer"));
     });
@@ -153,19 +153,19 @@ TEST_F(BuilderOnDemoGame, meshThatCannotBeReadIsToldInAMessageNamingTheFile)
 {
     const struct {
         const char* what;
-        std::function<app::builder::MeshPreviewContent()> load;
+        std::function<app::preview3d::MeshPreviewContent()> load;
         platform::MessageIcon icon;
     } cases[] = {
-        {"damaged", [] () -> app::builder::MeshPreviewContent {
+        {"damaged", [] () -> app::preview3d::MeshPreviewContent {
              throw core::resources::GeometryDataError("Damaged mesh data: group \"body\" names value 9 of 4");
          }, platform::MessageIcon::Critical},
-        {"no triangles", [] { return app::builder::MeshPreviewContent{std::nullopt, "/x/mesh.package holds no mesh data.", {}, {}}; },
+        {"no triangles", [] { return app::preview3d::MeshPreviewContent{std::nullopt, "/x/mesh.package holds no mesh data.", {}, {}}; },
          platform::MessageIcon::Exclamation},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const std::size_t before = scripted.records().size();
-        EXPECT_FALSE(app::builder::openMeshPreview(nullptr, QStringLiteral("Female Maid"), "/x/mesh.package", c.load));
+        EXPECT_FALSE(app::preview3d::openMeshPreview(nullptr, QStringLiteral("Female Maid"), "/x/mesh.package", c.load));
         ASSERT_EQ(scripted.records().size(), before + 1);
         const auto& shown = scripted.records().back();
         EXPECT_EQ(shown.title, "Mesh Preview");
