@@ -1,11 +1,16 @@
 // The mesh preview's frame: one 512 x 512 picture of a 5,000-triangle
 // textured mesh (a closed capsule of 50 x 50 quads standing along +Z, much
-// like a body), at a new yaw each time as while the player turns it.
+// like a body), at a new yaw each time as while the player turns it; and
+// hostile mesh data read and drawn once at 512 x 512, each of which must
+// stay far below 2 s.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 
+#include "core/package/decompress_file.hpp"
 #include "core/render/mesh_renderer.hpp"
+#include "core/resources/geometry_data.hpp"
+#include "demo/hostile_meshes.hpp"
 
 namespace {
 using namespace core::render;
@@ -62,6 +67,49 @@ void TexturedFrame512(benchmark::State& state)
     state.counters["triangles"] = static_cast<double>(mesh.triangleCount());
 }
 BENCHMARK(TexturedFrame512)->Unit(benchmark::kMillisecond);
+
+/// Reads the stored body (expanding it when compressed) and draws it once.
+void readAndDraw(benchmark::State& state, const std::string& stored)
+{
+    MeshRenderer renderer;
+    for (auto _ : state) {
+        const DrawMesh mesh = readDrawableMesh(gfstrDecompressFile(stored));
+        benchmark::DoNotOptimize(renderer.render(mesh, nullptr, 512, 512, {30, 1, false}).rgba.data());
+    }
+}
+
+void Hostile_CoveringTriangles21845(benchmark::State& state)
+{
+    readAndDraw(state, core::resources::writeGeometryDataResource(demo::coveringTriangles(21845)));
+}
+void Hostile_CoveringTriangles16MBCompressed(benchmark::State& state)
+{
+    readAndDraw(state, demo::compressedSixteenMegabytes(false));
+}
+void Hostile_Groups16MBCompressed(benchmark::State& state) { readAndDraw(state, demo::compressedSixteenMegabytes(true)); }
+void Hostile_FlatGroups(benchmark::State& state)
+{
+    readAndDraw(state, core::resources::writeGeometryDataResource(demo::flatGroups(static_cast<std::size_t>(state.range(0)))));
+}
+// Making N one-triangle groups drawable, past the reader's group cap: the
+// time per group stays flat as N doubles.
+void DrawableGroups(benchmark::State& state)
+{
+    core::resources::GeometryData data = demo::coveringTriangles(1);
+    data.groups.assign(static_cast<std::size_t>(state.range(0)), data.groups.front());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(drawableMesh(data).positions.data());
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(DrawableGroups)->Arg(25000)->Arg(50000)->Arg(100000)->Complexity()->Unit(benchmark::kMillisecond);
+
+void Hostile_FlatFaces16MB(benchmark::State& state) { readAndDraw(state, demo::flatFaceBomb()); }
+BENCHMARK(Hostile_CoveringTriangles21845)->Unit(benchmark::kMillisecond);
+BENCHMARK(Hostile_CoveringTriangles16MBCompressed)->Unit(benchmark::kMillisecond);
+BENCHMARK(Hostile_Groups16MBCompressed)->Unit(benchmark::kMillisecond);
+// Linear in the group count: each step doubles the groups.
+BENCHMARK(Hostile_FlatGroups)->Arg(25000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(Hostile_FlatFaces16MB)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -127,8 +127,13 @@ int runAdd(const Arguments& args)
         return kExitProblem;
 
     app::intake::IntakePlan plan;
+    app::intake::IntakeResult added;  // with --yes: copied as the plan is made, each download read once
     try {
-        plan = app::intake::planIntake(parsed.files, parsed.folder, app::intake::downloadsFolderOf(gstrDataPath));
+        const std::string downloads = app::intake::downloadsFolderOf(gstrDataPath);
+        if (parsed.yes)
+            added = app::intake::planAndExecuteIntake(parsed.files, parsed.folder, downloads, plan);
+        else
+            plan = app::intake::planIntake(parsed.files, parsed.folder, downloads);
     } catch (const app::intake::PlacementRefused& refused) {
         console.message(kNothingTitle, refused.what(), platform::MessageIcon::Exclamation);
         return kExitProblem;
@@ -148,7 +153,7 @@ int runAdd(const Arguments& args)
         declined = !parsed.yes;
     }
     if (!declined && toAdd > 0) {
-        items = app::intake::executeIntake(plan).items;
+        items = added.items;
         if (!parsed.json)
             for (std::size_t i = 0; i < items.size(); ++i)
                 if (plan.items[i].state == IntakeState::ToAdd)

@@ -379,6 +379,9 @@ EntryListing describe(const InspectOptions& options, const IndexEntry& entry, co
                 e.properties = std::move(*expanded);
         } else if (auto decoded = decodeResource(entry.TypeID, *expanded)) {
             e.decoded = std::move(*decoded);
+            // Damaged mesh data is damage, as the viewers that refuse it say.
+            if (options.verify && isMeshDataType(entry.TypeID) && e.decoded->contains("error"))
+                e.ok = false;
         }
     }
     return e;

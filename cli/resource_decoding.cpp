@@ -4,6 +4,8 @@
 #include "cli_messages.hpp"
 #include "core/package/binary_support.hpp"
 #include "core/package/identifiers.hpp"
+#include "core/render/draw_mesh.hpp"
+#include "core/resources/geometry_data.hpp"
 #include "core/resources/property_set.hpp"
 #include "core/resources/property_stream.hpp"
 #include "core/resources/property_values.hpp"
@@ -102,6 +104,25 @@ json replacementRecord(const std::string& body)
     return {{"entries", entries}};
 }
 
+/// Mesh data read as every viewer reads it, so a body the viewers refuse as
+/// damaged is an error here too; one of a version not read is only said so.
+json meshData(const std::string& body)
+{
+    json decoded{{"mesh_name", text(app::builder::meshNameFromBody(body))}};
+    try {
+        const core::render::DrawMesh mesh = core::render::readDrawableMesh(body);
+        decoded["triangles"] = mesh.triangleCount();
+        decoded["flat_triangles"] = mesh.flatTriangles;
+        if (const std::string note = mesh.limitNote(); !note.empty())
+            decoded["limit"] = note;
+    } catch (const core::resources::GeometryDataError& e) {
+        if (!e.unsupportedVersion())
+            throw;
+        decoded["unsupported"] = e.what();
+    }
+    return decoded;
+}
+
 /// While decoding, a reader's failure comes back here instead of ending the
 /// run, and version messages stay out of the JSON on standard output.
 class QuietReaders {
@@ -135,7 +156,7 @@ std::optional<json> decodeResource(const std::string& typeId, const std::string&
     else if (type == "EBFEE342")
         decode = replacementRecord;
     else if (type == "AC4F8687")
-        return json{{"mesh_name", text(app::builder::meshNameFromBody(body))}};
+        decode = meshData;
     else
         return std::nullopt;
     try {
@@ -153,6 +174,8 @@ json referenceJson(const ResourceKey& r)
             {"instance", idToText(r.InstanceID)},
             {"resource", idToText(r.ResourceID)}};
 }
+
+bool isMeshDataType(const std::string& typeId) { return idToText(typeId) == "AC4F8687"; }
 
 bool isReferenceListType(const std::string& typeId) { return idToText(typeId) == "AC506764"; }
 

@@ -15,6 +15,10 @@ namespace cli {
 /// sets are not decoded here: they are listed with forEachListedProperty.
 std::optional<nlohmann::json> decodeResource(const std::string& typeId, const std::string& body);
 
+/// Mesh data (AC4F8687): its decoded object holds "error" where the mesh
+/// viewers would refuse the body as damaged, which --verify counts.
+bool isMeshDataType(const std::string& typeId);
+
 /// Property sets (EBCF3E27, 4C697E5A) decode to a list as long as the body
 /// allows, so they are listed one property at a time instead of as one tree.
 bool isPropertySetType(const std::string& typeId);

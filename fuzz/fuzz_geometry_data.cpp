@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
 {
     const std::string body(reinterpret_cast<const char*>(bytes), size);
     try {
-        const core::render::DrawMesh mesh = core::render::drawableMesh(core::resources::readGeometryData(body));
+        const core::render::DrawMesh mesh = core::render::readDrawableMesh(body);
         static core::render::MeshRenderer renderer;
         renderer.render(mesh, nullptr, 32, 32, {size % 360 * 1.0, 1, size % 2 == 0});
     } catch (const core::resources::GeometryDataError&) {

@@ -149,8 +149,9 @@ int removeStale(const std::string& folder, const std::function<bool(std::string_
     return removed;
 }
 
-/// Flushes a folder's entries (a rename in it) to the disk. File systems
-/// that cannot flush a folder say so with EINVAL; that is no failure.
+} // namespace
+
+// File systems that cannot flush a folder say so with EINVAL; that is no failure.
 void syncFolder(const std::string& folder)
 {
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -162,6 +163,8 @@ void syncFolder(const std::string& folder)
     if (result != 0 && error != EINVAL && error != EROFS)
         throwWriteError(error, folder);
 }
+
+namespace {
 
 /// Where writing to path ends up: the path itself, or the file a chain of
 /// symbolic links names (which need not exist yet).
@@ -281,13 +284,33 @@ int removeStaleTemporaries(const std::string& nativeFolder)
     return removeStale(nativeFolder, [](std::string_view) { return true; });
 }
 
-PendingFile::PendingFile(const std::string& target) : m_target(target)
+bool hasOurTemporaries(const std::string& nativeFolder)
 {
+    bool found = false;
+    if (DIR* dir = ::opendir(nativeFolder.c_str())) {
+        while (const dirent* entry = ::readdir(dir))
+            if (tagOf(entry->d_name)) {
+                found = true;
+                break;
+            }
+        ::closedir(dir);
+    }
+    return found;
+}
+
+PendingFile::PendingFile(const std::string& target) : m_target(target) { create(true); }
+
+PendingFile::PendingFile(const std::string& target, InCleanFolder) : m_target(target) { create(false); }
+
+void PendingFile::create(bool removeStaleOnes)
+{
+    const std::string& target = m_target;
     const std::string folder = folderOf(target);
     const std::string tag = targetTag(target);
     // Only what an earlier write of this very target left: the folder may be
     // the user's, with other outputs being written.
-    removeStale(folder, [&tag](std::string_view found) { return found == tag; });
+    if (removeStaleOnes)
+        removeStale(folder, [&tag](std::string_view found) { return found == tag; });
     LiveTemporaries& temporaries = live();
     const std::string stem = std::string(kTempStem) + tag + "-";
     for (int attempt = 0; attempt < 100 && m_fd < 0; ++attempt) {
@@ -342,6 +365,21 @@ void PendingFile::commit()
         throwRunError(kPathFileAccess, "Path/File access error: " + m_target);
     m_committed = true;
     syncFolder(folderOf(m_target));
+}
+
+void PendingFile::commitFlushed()
+{
+    const int fd = m_fd;
+    m_fd = -1;
+    if (::close(fd) != 0)
+        throwWriteError(errno, m_target);
+    if (::renameat2(AT_FDCWD, m_temp.c_str(), AT_FDCWD, m_target.c_str(), RENAME_NOREPLACE) != 0) {
+        // File systems without the flag: a link fails just as it would.
+        if (errno != EINVAL || ::link(m_temp.c_str(), m_target.c_str()) != 0)
+            throwRunError(kPathFileAccess, "Path/File access error: " + m_target);
+        ::unlink(m_temp.c_str());
+    }
+    m_committed = true;
 }
 
 bool usableOutputPath(const std::string& path) { return outputKind(followLinks(path)) != OutputKind::Unusable; }

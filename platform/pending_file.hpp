@@ -28,11 +28,22 @@ bool isOurTemporaryName(const std::string& name);
 /// holds; returns how many went.
 int removeStaleTemporaries(const std::string& nativeFolder);
 
+/// Whether a native folder holds any file named as one of our temporaries.
+bool hasOurTemporaries(const std::string& nativeFolder);
+
+/// Flushes a folder's entries (renames in it) to the disk; RunError when the
+/// disk reports a failure. File systems that cannot flush a folder are fine.
+void syncFolder(const std::string& folder);
+
 class PendingFile {
 public:
     /// An empty temporary file beside target (an exact native path whose
     /// folder exists). Throws RunError when it cannot be made.
     explicit PendingFile(const std::string& target);
+    /// The same in a folder known to hold no temporaries of ours
+    /// (hasOurTemporaries false): no look for stale ones.
+    struct InCleanFolder {};
+    PendingFile(const std::string& target, InCleanFolder);
     /// Removes the temporary unless it was committed.
     ~PendingFile();
     PendingFile(const PendingFile&) = delete;
@@ -46,8 +57,17 @@ public:
     /// Flushes the temporary to the disk, renames it over the target and
     /// flushes the folder. Throws RunError; the target is then as it was.
     void commit();
+    /// The second half of commit for a temporary already on the disk (a
+    /// PendingBatch flushed it): renames it to the target, never over
+    /// anything that took the target's name meanwhile; the caller flushes the
+    /// folder. Throws RunError; the target is then as it was.
+    void commitFlushed();
+    /// The temporary's open descriptor (-1 once committed).
+    int descriptor() const { return m_fd; }
 
 private:
+    void create(bool removeStale);
+
     std::string m_target;
     std::string m_temp;
     int m_fd = -1;

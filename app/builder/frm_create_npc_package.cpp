@@ -422,16 +422,20 @@ void frmCreateNPCpackage::cmd3DPreview_Click()
         // cannot be read is told by app::preview3d::openMeshPreview, not the error report.
         const std::string meshFile = meshTempPath();
         const std::string skinPath = m_resolver.skinPath();
-        app::preview3d::openMeshPreview(this, m_selector->nameBox()->text(), meshFile, [&] {
+        // The player knows the skin's mesh package, not the working copy read here.
+        const std::string meshPackage =
+            m_resolver.boxes().txtMeshPackage.empty() ? meshFile : m_resolver.boxes().txtMeshPackage;
+        const QString title = app::preview3d::npcInSkinTitle(m_selector->nameBox()->text().toStdString(), skinPath);
+        app::preview3d::openMeshPreview(this, title, meshPackage, [&] {
             app::preview3d::MeshPreviewContent content;
-            app::preview3d::PreviewMesh preview = app::preview3d::previewMeshFromBody(readWholeFile(meshFile), meshFile);
+            app::preview3d::PreviewMesh preview = app::preview3d::previewMeshFromBody(readWholeFile(meshFile), meshPackage);
             content.mesh = std::move(preview.mesh);
             content.problem = preview.problem;
             PackageFile skin;
             gsOpenPackageFile(skinPath, skin);
             content.texture = app::preview3d::skinTexture(skin);
             return content;
-        });
+        }, meshFile);
     });
 }
 

@@ -71,8 +71,9 @@ void frmView::cmd3DPreview_Click()
         // The package's own mesh data; the skin's texture when the skin was found, grey otherwise.
         app::preview3d::openMeshPreview(this, {}, m_fileName, [&] {
             ReplacementPreview preview = replacementMeshPreview(m_fileName, m_skinPackagePath);
-            return app::preview3d::MeshPreviewContent{std::move(preview.mesh.mesh), preview.mesh.problem,
-                                                    std::move(preview.texture), preview.npcName};
+            return app::preview3d::MeshPreviewContent{
+                std::move(preview.mesh.mesh), preview.mesh.problem, std::move(preview.texture),
+                app::preview3d::npcInSkinTitle(preview.npcName, m_skinPackagePath).toStdString()};
         });
     });
 }

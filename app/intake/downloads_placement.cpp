@@ -13,8 +13,11 @@
 #include <memory>
 #include <utility>
 
+#include <dirent.h>
+
 #include "platform/ascii_case.hpp"
 #include "platform/error_trap.hpp"
+#include "platform/pending_batch.hpp"
 #include "platform/pending_file.hpp"
 #include "platform/winfs.hpp"
 
@@ -99,10 +102,15 @@ bool looksAbsolute(const std::string& path)
 /// at once as the pieces arrive, so the stream is read once and never held.
 class SameBytesMatcher {
 public:
-    explicit SameBytesMatcher(const std::vector<std::string>& candidates)
+    /// inBatch: the temporaries of copies made but perhaps not yet renamed
+    /// into place, by target.
+    SameBytesMatcher(const std::vector<std::string>& candidates, const std::map<std::string, std::string>& inBatch)
     {
         for (const std::string& path : candidates) {
-            const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+            const auto pending = inBatch.find(path);
+            int fd = pending == inBatch.end() ? -1 : ::open(pending->second.c_str(), O_RDONLY | O_CLOEXEC);
+            if (fd < 0)  // never in a batch, or renamed into place by now
+                fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
             if (fd >= 0)
                 m_open.push_back({path, fd});
         }
@@ -362,18 +370,24 @@ std::pair<std::string, std::string> DownloadsPlacement::splitChecked(const std::
 Placement DownloadsPlacement::plan(const std::string& relativeName, const ByteSource& source)
 {
     const auto [folder, name] = splitChecked(relativeName);
-    checkFolderInside(folder);
-    SameBytesMatcher matcher(sameNamed(name));
+    // Checked and found once per folder: planning writes nothing, and each
+    // copy checks its folder again.
+    auto planned = m_plannedFolders.find(folder);
+    if (planned == m_plannedFolders.end()) {
+        checkFolderInside(folder);
+        std::string native = m_downloads;
+        for (const std::string& part : pathParts(folder)) {
+            const std::string existing = platform::resolveChild(native, part);
+            native = existing.empty() ? joinPath(native, part) : existing;
+        }
+        planned = m_plannedFolders.emplace(folder, native).first;
+    }
+    SameBytesMatcher matcher(sameNamed(name), m_inBatch);
     for (std::string_view piece = source(); !piece.empty(); piece = source())
         matcher.feed(piece);
     if (const auto existing = matcher.match())
         return {true, *existing};
-    std::string native = m_downloads;
-    for (const std::string& part : pathParts(folder)) {
-        const std::string existing = platform::resolveChild(native, part);
-        native = existing.empty() ? joinPath(native, part) : existing;
-    }
-    return {false, joinPath(native, unusedName(name))};
+    return {false, joinPath(planned->second, unusedName(name))};
 }
 
 namespace {
@@ -386,34 +400,48 @@ public:
     {
         if (m_keep)
             return;
-        for (auto it = m_made.rbegin(); it != m_made.rend(); ++it)
+        for (auto it = folders.rbegin(); it != folders.rend(); ++it)
             ::rmdir(it->c_str());
     }
-    void add(const std::string& folder) { m_made.push_back(folder); }
     void keep() { m_keep = true; }
+    std::vector<std::string> folders;
 
 private:
-    std::vector<std::string> m_made;
     bool m_keep = false;
 };
 
 std::string megabytes(std::uint64_t bytes) { return std::to_string((bytes + (1 << 20) - 1) >> 20) + " MB"; }
 
+/// Every name in a native folder, in lower case (hidden ones and folders too).
+std::set<std::string> lowerNamesIn(const std::string& folder)
+{
+    std::set<std::string> names;
+    if (DIR* dir = ::opendir(folder.c_str())) {
+        while (const dirent* entry = ::readdir(dir))
+            names.insert(platform::asciiLower(entry->d_name));
+        ::closedir(dir);
+    }
+    return names;
+}
+
 } // namespace
 
-Placement DownloadsPlacement::place(const std::string& relativeName, const ByteSource& source,
-                                    std::optional<std::uint64_t> declaredSize)
+DownloadsPlacement::ReadyFolder& DownloadsPlacement::readyFolder(const std::string& folder,
+                                                                 std::vector<std::string>& made)
 {
-    // Named, not structured bindings: clang 14 (the fuzz build) cannot capture those in a lambda.
-    const auto parts = splitChecked(relativeName);
-    const std::string& folder = parts.first;
-    const std::string& name = parts.second;
+    if (const auto found = m_ready.find(folder); found != m_ready.end()) {
+        // Still the folder that was checked (not swapped for a link elsewhere).
+        struct stat info {};
+        if (::stat(found->second.native.c_str(), &info) == 0 && S_ISDIR(info.st_mode) &&
+            info.st_dev == found->second.device && info.st_ino == found->second.inode)
+            return found->second;
+        m_ready.erase(found);
+    }
     checkFolderInside(folder);
-    MadeFolders made;
     if (realPath(m_downloads).empty()) {
         if (::mkdir(m_downloads.c_str(), 0755) != 0)
             platform::throwRunError(platform::kPathFileAccess, "Path/File access error: " + m_downloads);
-        made.add(m_downloads);
+        made.push_back(m_downloads);
     }
     std::string native = m_downloads;
     for (const std::string& part : pathParts(folder)) {
@@ -425,9 +453,39 @@ Placement DownloadsPlacement::place(const std::string& relativeName, const ByteS
         native = joinPath(native, part);
         if (::mkdir(native.c_str(), 0755) != 0)
             platform::throwRunError(platform::kPathFileAccess, "Path/File access error: " + native);
-        made.add(native);
+        made.push_back(native);
     }
     checkFolderInside(folder);  // what was made is still where it should be
+    struct stat info {};
+    if (::stat(native.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
+        platform::throwRunError(platform::kPathFileAccess, "Path/File access error: " + native);
+    ReadyFolder ready{native, static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino),
+                      lowerNamesIn(native)};
+    return m_ready[folder] = std::move(ready);
+}
+
+Placement DownloadsPlacement::place(const std::string& relativeName, const ByteSource& source,
+                                    std::optional<std::uint64_t> declaredSize)
+{
+    return copyIn(relativeName, source, declaredSize, nullptr);
+}
+
+Placement DownloadsPlacement::placeInBatch(platform::PendingBatch& batch, const std::string& relativeName,
+                                           const ByteSource& source, std::optional<std::uint64_t> declaredSize)
+{
+    return copyIn(relativeName, source, declaredSize, &batch);
+}
+
+Placement DownloadsPlacement::copyIn(const std::string& relativeName, const ByteSource& source,
+                                     std::optional<std::uint64_t> declaredSize, platform::PendingBatch* batch)
+{
+    // Named, not structured bindings: clang 14 (the fuzz build) cannot capture those in a lambda.
+    const auto parts = splitChecked(relativeName);
+    const std::string& folder = parts.first;
+    const std::string& name = parts.second;
+    MadeFolders made;
+    ReadyFolder& ready = readyFolder(folder, made.folders);
+    const std::string& native = ready.native;
 
     const std::uint64_t free = m_freeSpace(native);
     const auto refuseSpace = [&](std::uint64_t needed) {
@@ -439,10 +497,13 @@ Placement DownloadsPlacement::place(const std::string& relativeName, const ByteS
 
     const std::string finalName = unusedName(name);
     const std::string target = joinPath(native, finalName);
-    if (platform::entryExists(target))  // something the name list does not count (a folder, a hidden file)
+    // Something the name list does not count (a folder, a hidden file); a
+    // batch's rename never replaces what appears there later.
+    if (ready.entries.count(platform::asciiLower(finalName)) || (!batch && platform::entryExists(target)))
         throw PlacementRefused("\"" + target + "\" is in the way.");
-    SameBytesMatcher matcher(sameNamed(name));
-    platform::PendingFile pending(target);
+    SameBytesMatcher matcher(sameNamed(name), m_inBatch);
+    std::unique_ptr<platform::PendingFile> own;
+    platform::PendingFile& pending = batch ? batch->add(target) : *(own = std::make_unique<platform::PendingFile>(target));
     std::uint64_t written = 0;
     try {
         for (std::string_view piece = source(); !piece.empty(); piece = source()) {
@@ -452,15 +513,28 @@ Placement DownloadsPlacement::place(const std::string& relativeName, const ByteS
             matcher.feed(piece);
             pending.write(piece);
         }
-        if (const auto existing = matcher.match())
+        if (const auto existing = matcher.match()) {
+            if (batch)
+                batch->dropLast();
             return {true, *existing};  // the temporary goes with pending
-        pending.commit();
+        }
+        if (!batch)
+            pending.commit();
     } catch (const platform::RunError& error) {
+        if (batch)
+            batch->dropLast();
         if (error.number() == platform::kDiskFull)
             throw NotEnoughSpace("The disk is full: " + name + " could not be copied into Downloads/" + folder + ".");
         throw;
+    } catch (...) {
+        if (batch)
+            batch->dropLast();
+        throw;
     }
     made.keep();
+    if (batch)
+        m_inBatch[target] = pending.path();
+    ready.entries.insert(platform::asciiLower(finalName));
     m_names[platform::asciiLower(finalName)].push_back(target);
     return {false, target};
 }

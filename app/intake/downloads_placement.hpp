@@ -11,10 +11,15 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
+
+namespace platform {
+class PendingBatch;
+}
 
 namespace app::intake {
 
@@ -115,6 +120,11 @@ public:
                     std::optional<std::uint64_t> declaredSize = std::nullopt);
     /// place() for the file at source (its size declared).
     Placement placeFile(const std::string& relativeName, const std::string& source);
+    /// place() that leaves the copy's temporary in batch: the copy takes the
+    /// returned path when the batch commits (and is absent when that fails
+    /// for it). A file already there (alreadyThere) adds nothing to batch.
+    Placement placeInBatch(platform::PendingBatch& batch, const std::string& relativeName,
+                           const ByteSource& source, std::optional<std::uint64_t> declaredSize);
 
 private:
     struct Target {
@@ -127,6 +137,17 @@ private:
     void checkFolderInside(const std::string& relativeFolder) const;
     std::pair<std::string, std::string> splitChecked(const std::string& relativeName) const;
     Target makeTarget(const std::string& relativeName);
+    Placement copyIn(const std::string& relativeName, const ByteSource& source,
+                     std::optional<std::uint64_t> declaredSize, platform::PendingBatch* batch);
+    /// A folder files were placed in: its native path, the folder it was
+    /// checked to be (inside Downloads), the names in it (lower case).
+    struct ReadyFolder {
+        std::string native;
+        std::uint64_t device = 0;
+        std::uint64_t inode = 0;
+        std::set<std::string> entries;
+    };
+    ReadyFolder& readyFolder(const std::string& folder, std::vector<std::string>& made);
 
     std::string m_downloads;
     std::string m_relative;
@@ -134,6 +155,14 @@ private:
     bool m_namesLoaded = false;
     /// Plain files below Downloads by lower-case name: the paths holding it.
     std::map<std::string, std::vector<std::string>> m_names;
+    /// By folder relative to Downloads: checked once, then only confirmed to
+    /// be the same folder for each further copy.
+    std::map<std::string, ReadyFolder> m_ready;
+    /// By folder relative to Downloads: its native path as plan found it.
+    std::map<std::string, std::string> m_plannedFolders;
+    /// Copies left in a batch, by target: their temporaries, which hold the
+    /// bytes until the batch renames them.
+    std::map<std::string, std::string> m_inBatch;
 };
 
 } // namespace app::intake

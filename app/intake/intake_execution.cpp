@@ -1,13 +1,23 @@
 #include "intake_plan.hpp"
 
+#include <future>
 #include <map>
 #include <memory>
 
 #include "intake_sources.hpp"
 #include "platform/error_trap.hpp"
+#include "platform/pending_batch.hpp"
 
 namespace app::intake {
 namespace {
+
+// Copies are made durable together, a batch at a time: a few flushes of the
+// disk in place of two per file. A batch is flushed and renamed into place
+// while the next one is written, so the wait for the disk overlaps the
+// unpacking; it is bounded so that its open temporaries, the bytes waiting
+// for the disk and the wait at the end stay modest.
+constexpr std::size_t kBatchFiles = 32;
+constexpr std::uint64_t kBatchBytes = 32ull << 20;
 
 /// Copies what a plan adds, download by download, in the plan's order.
 class Executor {
@@ -34,6 +44,53 @@ public:
 
     bool cancelled() const { return m_cancelled; }
 
+    /// Copies an item whose bytes are the member reader stands at, unread.
+    void copyMember(IntakeItem& item, ArchiveReader& reader)
+    {
+        place(item, [&] { return packageOnly(memberSource(reader, {})); });
+    }
+
+    /// Starts flushing the batch's copies and renaming them into place,
+    /// after the batch before it is done.
+    void commitBatch()
+    {
+        finishCommitting();
+        if (m_batch.empty())
+            return;
+        auto batch = std::make_shared<platform::PendingBatch>(m_batch.takeFiles());
+        m_committingItems = std::move(m_batched);
+        m_batched.clear();
+        m_batchBytes = 0;
+        m_committing = std::async(std::launch::async, [batch] { return batch->commit(); });
+    }
+    /// Waits for the batch being committed; a copy that could not take its
+    /// name is refused (and absent).
+    void finishCommitting()
+    {
+        if (!m_committing.valid())
+            return;
+        const auto outcome = m_committing.get();
+        std::map<std::string, std::string> failed;  // target -> why
+        for (std::size_t i = 0; i < outcome.size() && i < m_committingItems.size(); ++i)
+            if (outcome[i]) {
+                IntakeItem& item = m_result.items[m_committingItems[i]];
+                failed[item.path] = *outcome[i];
+                refuse(item, "could not be copied: " + *outcome[i]);
+            }
+        // Members found equal to a copy that then could not take its name.
+        if (!failed.empty())
+            for (IntakeItem& item : m_result.items)
+                if (item.state == IntakeState::AlreadyInDownloads && failed.count(item.path))
+                    refuse(item, "could not be copied: " + failed.at(item.path));
+        m_committingItems.clear();
+    }
+    /// Every copy made so far in place (or refused).
+    void finish()
+    {
+        commitBatch();
+        finishCommitting();
+    }
+
 private:
     template <typename MakeSource>
     void place(IntakeItem& item, MakeSource&& makeSource)
@@ -43,10 +100,22 @@ private:
             return;
         }
         ++m_done;
+        // A placement for a new folder reads the names below Downloads from
+        // the disk: the copies made so far must be there by then.
+        if (!m_placements.has(item.folder))
+            finish();
         try {
-            const Placement placed = m_placements.at(item.folder).place(item.relativeName, makeSource(), item.size);
+            const std::size_t before = m_batch.size();
+            const Placement placed =
+                m_placements.at(item.folder).placeInBatch(m_batch, item.relativeName, makeSource(), item.size);
             item.state = placed.alreadyThere ? IntakeState::AlreadyInDownloads : IntakeState::Added;
             item.path = placed.path;
+            if (m_batch.size() > before) {
+                m_batched.push_back(static_cast<std::size_t>(&item - m_result.items.data()));
+                m_batchBytes += item.size.value_or(0);
+                if (m_batch.size() >= kBatchFiles || m_batchBytes >= kBatchBytes)
+                    commitBatch();
+            }
         } catch (const PlacementRefused& refused) {
             refuse(item, refused.what());
         } catch (const NotAPackage&) {
@@ -138,14 +207,16 @@ private:
     std::size_t m_total = 0;
     std::size_t m_done = 0;
     bool m_cancelled = false;
+    platform::PendingBatch m_batch;
+    std::vector<std::size_t> m_batched;  // the items of m_batch's files, in its order
+    std::uint64_t m_batchBytes = 0;
+    std::future<std::vector<std::optional<std::string>>> m_committing;
+    std::vector<std::size_t> m_committingItems;
 };
 
-} // namespace
-
-IntakeResult executeIntake(const IntakePlan& plan, const IntakeProgress& progress)
+/// Copies result's items still to be added, download by download.
+void copyPlanned(Executor& executor, IntakeResult& result)
 {
-    IntakeResult result;
-    result.items = plan.items;
     // The downloads in the order the player gave them, each read once.
     std::vector<std::string> sources;
     std::map<std::string, std::vector<std::size_t>> toAdd;
@@ -158,12 +229,12 @@ IntakeResult executeIntake(const IntakePlan& plan, const IntakeProgress& progres
             sources.push_back(item.source);
         indices.push_back(i);
     }
-    Executor executor(plan, result, progress);
     for (const std::string& source : sources) {
         if (executor.cancelled())
             break;
         executor.run(source, toAdd[source]);
     }
+    executor.finish();  // what was copied before a cancel stays
     result.cancelled = executor.cancelled();
     for (IntakeItem& item : result.items)
         if (item.state == IntakeState::ToAdd) {
@@ -171,6 +242,45 @@ IntakeResult executeIntake(const IntakePlan& plan, const IntakeProgress& progres
             item.reason = kCancelledReason;
             item.path.clear();
         }
+}
+
+} // namespace
+
+IntakeResult executeIntake(const IntakePlan& plan, const IntakeProgress& progress)
+{
+    IntakeResult result;
+    result.items = plan.items;
+    Executor executor(plan, result, progress);
+    copyPlanned(executor, result);
+    return result;
+}
+
+IntakeResult planAndExecuteIntake(const std::vector<std::string>& files, const std::string& folderChoice,
+                                  const std::string& downloads, IntakePlan& plan, FreeSpaceProbe freeSpace)
+{
+    IntakePlan where;  // what copying needs before the plan is whole
+    where.downloads = downloads;
+    where.freeSpace = freeSpace;
+    IntakeResult result;
+    const IntakeProgress noProgress;
+    Executor executor(where, result, noProgress);
+    std::vector<bool> copied;
+    plan = planIntakeCopying(files, folderChoice, downloads, std::move(freeSpace),
+                             [&](ArchiveReader& reader, std::size_t index, const IntakeItem& item) {
+                                 if (result.items.size() <= index) {
+                                     result.items.resize(index + 1);
+                                     copied.resize(index + 1);
+                                 }
+                                 result.items[index] = item;
+                                 copied[index] = true;
+                                 executor.copyMember(result.items[index], reader);
+                             });
+    result.items.resize(plan.items.size());
+    copied.resize(plan.items.size());
+    for (std::size_t i = 0; i < plan.items.size(); ++i)
+        if (!copied[i])
+            result.items[i] = plan.items[i];
+    copyPlanned(executor, result);  // what could not be copied as it was planned
     return result;
 }
 

@@ -59,8 +59,9 @@ ByteSource emptySource()
 /// Plans one download; the items of all downloads go into one list.
 class Planner {
 public:
-    Planner(IntakePlan& plan, std::string folderChoice)
-        : m_plan(plan), m_folderChoice(std::move(folderChoice)), m_names(namesBelow(plan.downloads))
+    Planner(IntakePlan& plan, std::string folderChoice, CopyNow copyNow)
+        : m_plan(plan), m_folderChoice(std::move(folderChoice)), m_names(namesBelow(plan.downloads)),
+          m_copyNow(std::move(copyNow))
     {
     }
 
@@ -273,7 +274,12 @@ private:
             // Taken for a package by its name, so that planning does not
             // unpack the bulk of an archive; the copy checks the magic.
             item.relativeName = name.relative;
+            const bool bytesRead = m_names.count(platform::asciiLower(fileNameOf(name.relative))) != 0;
+            const std::size_t index = m_plan.items.size();
             placePlanned(item, folder, member.declaredSize, [&] { return packageOnly(memberSource(reader, {})); });
+            if (m_copyNow && !bytesRead && index < m_plan.items.size() &&
+                m_plan.items[index].state == IntakeState::ToAdd)
+                m_copyNow(reader, index, m_plan.items[index]);
             return;
         }
         std::string leading;
@@ -311,6 +317,7 @@ private:
     std::set<std::string> m_names;
     PlacementsByFolder m_placements{m_plan.downloads, m_plan.freeSpace};
     std::string m_currentMember;
+    CopyNow m_copyNow;
 };
 
 } // namespace
@@ -318,13 +325,19 @@ private:
 IntakePlan planIntake(const std::vector<std::string>& files, const std::string& folderChoice,
                       const std::string& downloads, FreeSpaceProbe freeSpace)
 {
+    return planIntakeCopying(files, folderChoice, downloads, std::move(freeSpace), {});
+}
+
+IntakePlan planIntakeCopying(const std::vector<std::string>& files, const std::string& folderChoice,
+                             const std::string& downloads, FreeSpaceProbe freeSpace, const CopyNow& copyNow)
+{
     IntakePlan plan;
     plan.downloads = downloads;
     plan.freeSpace = std::move(freeSpace);
     const std::string folder = folderChoice.empty() ? std::string() : checkedRelativeFolder(folderChoice);
     if (!folder.empty())
         DownloadsPlacement(downloads, folder, plan.freeSpace);  // a link out of Downloads is refused now
-    Planner planner(plan, folder);
+    Planner planner(plan, folder, copyNow);
     for (const std::string& file : files)
         planner.planFile(file);
     return plan;

@@ -72,6 +72,14 @@ struct IntakeResult {
 
 IntakeResult executeIntake(const IntakePlan& plan, const IntakeProgress& progress = {});
 
+/// planIntake and executeIntake in one go, for a player who said yes in
+/// advance: plan receives the plan as planIntake makes it, the result is
+/// executeIntake's. A member of an archive that can only be read from start
+/// to end (.tar.gz) is copied as it is planned, so the archive is read once.
+IntakeResult planAndExecuteIntake(const std::vector<std::string>& files, const std::string& folderChoice,
+                                  const std::string& downloads, IntakePlan& plan,
+                                  FreeSpaceProbe freeSpace = freeSpaceOf);
+
 /// Every package found is below Downloads (added, or there already) and
 /// nothing was refused; at least one package was found.
 bool everyPackageInDownloads(const std::vector<IntakeItem>& items);

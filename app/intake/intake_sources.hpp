@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <cstdio>
 #include <memory>
@@ -16,6 +17,7 @@
 
 #include "archive_reader.hpp"
 #include "downloads_placement.hpp"
+#include "intake_plan.hpp"
 #include "random_access.hpp"
 
 namespace app::intake {
@@ -105,6 +107,7 @@ public:
         : m_downloads(std::move(downloads)), m_freeSpace(std::move(freeSpace))
     {
     }
+    bool has(const std::string& folder) const { return m_placements.count(folder) != 0; }
     /// Throws PlacementRefused as the placement's constructor does.
     DownloadsPlacement& at(const std::string& folder)
     {
@@ -120,6 +123,14 @@ private:
     FreeSpaceProbe m_freeSpace;
     std::map<std::string, std::unique_ptr<DownloadsPlacement>> m_placements;
 };
+
+/// Told, while a download is planned, of an item the plan adds whose bytes
+/// are the archive member reader stands at, none of them read yet: it may be
+/// copied now, without reading the archive again.
+using CopyNow = std::function<void(ArchiveReader& reader, std::size_t index, const IntakeItem& item)>;
+/// planIntake, telling copyNow of such items.
+IntakePlan planIntakeCopying(const std::vector<std::string>& files, const std::string& folderChoice,
+                             const std::string& downloads, FreeSpaceProbe freeSpace, const CopyNow& copyNow);
 
 /// The rest of the current member (after leading) in a SpooledFile, within
 /// the free space of the temporary folder; IntakeError past it.

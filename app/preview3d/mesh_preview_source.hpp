@@ -21,13 +21,19 @@ struct PreviewMesh {
 
 /// The drawable triangles of an uncompressed mesh data body. origin names
 /// the body's file in messages. A body of a version this program does not
-/// read, or without a drawable group, gives a problem; a damaged body throws
-/// core::resources::GeometryDataError (a platform::RunError).
+/// read, without a drawable group, or whose triangles are all flat, gives a
+/// problem; a damaged body throws core::resources::GeometryDataError (a
+/// platform::RunError).
 PreviewMesh previewMeshFromBody(const std::string& body, const std::string& origin);
 
-/// The same for the first mesh data resource (in index order) of a loaded
-/// package; "no mesh data" is a problem too.
+/// The same for a loaded package: its first mesh data resource in index
+/// order that has triangles to draw (a stand-in without any comes first in
+/// some packages), or the first one's problem; "no mesh data" is a problem
+/// too. A damaged body met on the way throws.
 PreviewMesh previewMeshFromPackage(const PackageFile& package, const std::string& origin);
+
+/// The message of a frame in which nothing could be drawn.
+std::string nothingDrawnProblem(const std::string& origin);
 
 /// The texture of a loaded skin package that the picker previews (the first
 /// DXT1/DXT3/DXT5 or raw texture, largest level), decoded; an empty image

@@ -73,6 +73,7 @@ bool isLeftOut(const GeometryGroup& group)
 DrawMesh drawableMesh(const GeometryData& data)
 {
     DrawMesh mesh;
+    mesh.groupsPastLimit = data.groupsNotRead;
     for (const GeometryGroup& group : data.groups) {
         if (isLeftOut(group)) {
             mesh.leftOutGroups.push_back(group.name);
@@ -90,27 +91,56 @@ DrawMesh drawableMesh(const GeometryData& data)
         const Source normals = findSource(data, linkage, ElementKind::Normal, ValueFormat::ThreeFloats);
         const Source uvs = findSource(data, linkage, ElementKind::TextureCoordinate, ValueFormat::TwoFloats);
 
+        // No reserve per group: growing by the group's size each time would
+        // copy everything kept so far once per group.
         mesh.drawnGroups.push_back(group.name);
-        mesh.positions.reserve(mesh.positions.size() + group.faces.size());
         for (std::size_t f = 0; f < group.faces.size(); f += 3) {
             Vec3 corner[3];
-            for (int c = 0; c < 3; ++c)
-                corner[c] = vec3(positions, valueOf(group, positions, group.faces[f + c]));
-            const Vec3 flat = faceNormal(corner[0], corner[1], corner[2]);
+            std::size_t normal[3] = {}, uv[3] = {};
             for (int c = 0; c < 3; ++c) {
-                const std::uint32_t index = group.faces[f + c];
+                const std::uint32_t index = group.faces[f + static_cast<std::size_t>(c)];
+                corner[c] = vec3(positions, valueOf(group, positions, index));
+                if (normals.element)
+                    normal[c] = valueOf(group, normals, index);
+                if (uvs.element)
+                    uv[c] = valueOf(group, uvs, index);
+            }
+            const Vec3 flat = faceNormal(corner[0], corner[1], corner[2]);
+            const float area = flat.x * flat.x + flat.y * flat.y + flat.z * flat.z;
+            if (!(area > 0) || !std::isfinite(area)) {  // also NaN and infinite corners
+                ++mesh.flatTriangles;
+                continue;
+            }
+            if (mesh.triangleCount() >= kMostTrianglesDrawn) {
+                ++mesh.trianglesPastLimit;
+                continue;
+            }
+            for (int c = 0; c < 3; ++c) {
                 mesh.positions.push_back(corner[c]);
-                mesh.normals.push_back(normals.element ? vec3(normals, valueOf(group, normals, index)) : flat);
-                if (uvs.element) {
-                    const std::size_t value = valueOf(group, uvs, index);
-                    mesh.uvs.push_back({uvs.element->component(value, 0), uvs.element->component(value, 1)});
-                } else {
-                    mesh.uvs.push_back({});
-                }
+                mesh.normals.push_back(normals.element ? vec3(normals, normal[c]) : flat);
+                mesh.uvs.push_back(uvs.element ? Vec2{uvs.element->component(uv[c], 0), uvs.element->component(uv[c], 1)}
+                                               : Vec2{});
             }
         }
     }
     return mesh;
+}
+
+DrawMesh readDrawableMesh(const std::string& body)
+{
+    return drawableMesh(core::resources::readGeometryData(body, kMostGroupsRead));
+}
+
+std::string DrawMesh::limitNote() const
+{
+    std::string note;
+    if (groupsPastLimit > 0)
+        note = "Only the first " + std::to_string(kMostGroupsRead) + " groups of the mesh are drawn; " +
+               std::to_string(groupsPastLimit) + " more are left out.";
+    if (trianglesPastLimit > 0)
+        note += (note.empty() ? "" : " ") + std::string("Only the first ") + std::to_string(kMostTrianglesDrawn) +
+                " triangles are drawn; " + std::to_string(trianglesPastLimit) + " more are left out.";
+    return note;
 }
 
 } // namespace core::render

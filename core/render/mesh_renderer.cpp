@@ -10,41 +10,83 @@ using core::resources::RgbaImage;
 
 constexpr float kFill = 0.9f;  // share of the picture the fitted box spans
 constexpr double kPi = 3.14159265358979323846;
+constexpr float kCameraDistance = 3;  // in perspective: the camera's distance in bounding-sphere radii
+constexpr float kNearest = 0.1f;      // corners nearer than this share of it are behind the viewer
+constexpr std::size_t kTrianglesBetweenCancelChecks = 256;
+
+/// The turn of a view: yaw about Z, then pitch about the screen's horizontal axis.
+struct Turn {
+    float cosYaw = 1, sinYaw = 0, cosPitch = 1, sinPitch = 0;
+
+    explicit Turn(const View& view)
+    {
+        // Reduced first: a huge angle in radians would overflow to infinity.
+        const double yaw = std::fmod(view.yawDegrees, 360.0) * kPi / 180.0;
+        const double pitch = std::fmod(view.pitchDegrees, 360.0) * kPi / 180.0;
+        if (std::isfinite(yaw))
+            cosYaw = static_cast<float>(std::cos(yaw)), sinYaw = static_cast<float>(std::sin(yaw));
+        if (std::isfinite(pitch))
+            cosPitch = static_cast<float>(std::cos(pitch)), sinPitch = static_cast<float>(std::sin(pitch));
+    }
+    /// Screen right, screen up, depth (grows away from the viewer).
+    Vec3 apply(const Vec3& p) const
+    {
+        const float right = p.x * cosYaw - p.y * sinYaw, away = p.x * sinYaw + p.y * cosYaw;
+        return {right, p.z * cosPitch + away * sinPitch, away * cosPitch - p.z * sinPitch};
+    }
+};
 
 struct Placement {
     float scale = 1;
-    float centreX = 0, centreZ = 0;  // turned-model coordinates put at the picture's centre
+    Vec3 centre;               // turned-model point put at the picture's centre
+    float cameraDistance = 0;  // perspective only
 };
 
-Placement fit(const DrawMesh& mesh, float cosYaw, float sinYaw, int width, int height, const View& view)
+Placement fit(const DrawMesh& mesh, const Turn& turn, int width, int height, const View& view)
 {
-    float minX = std::numeric_limits<float>::max(), maxX = -minX, minZ = minX, maxZ = -minX;
-    float minY = minX, maxY = -minX, minPlainX = minX, maxPlainX = -minX;
+    constexpr float kBig = std::numeric_limits<float>::max();
+    Vec3 low{kBig, kBig, kBig}, high{-kBig, -kBig, -kBig};  // the model's box
+    Vec3 turnedLow = low, turnedHigh = high;                  // the turned model's box
     for (const Vec3& p : mesh.positions) {
-        const float x = p.x * cosYaw - p.y * sinYaw;
-        minX = std::min(minX, x), maxX = std::max(maxX, x);
-        minZ = std::min(minZ, p.z), maxZ = std::max(maxZ, p.z);
-        minPlainX = std::min(minPlainX, p.x), maxPlainX = std::max(maxPlainX, p.x);
-        minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+        const Vec3 t = turn.apply(p);
+        low = {std::min(low.x, p.x), std::min(low.y, p.y), std::min(low.z, p.z)};
+        high = {std::max(high.x, p.x), std::max(high.y, p.y), std::max(high.z, p.z)};
+        turnedLow = {std::min(turnedLow.x, t.x), std::min(turnedLow.y, t.y), std::min(turnedLow.z, t.z)};
+        turnedHigh = {std::max(turnedHigh.x, t.x), std::max(turnedHigh.y, t.y), std::max(turnedHigh.z, t.z)};
     }
     Placement placement;
-    if (mesh.positions.empty())
+    if (mesh.positions.empty() || !(low.x <= high.x))
         return placement;
-    float boxWidth = maxX - minX;
-    placement.centreX = (minX + maxX) / 2;
-    if (view.steadyFit) {
-        // The vertical cylinder about the plan's centre holds the model at every yaw.
-        const float cx = (minPlainX + maxPlainX) / 2, cy = (minY + maxY) / 2;
-        float radius = 0;
-        for (const Vec3& p : mesh.positions)
-            radius = std::max(radius, std::hypot(p.x - cx, p.y - cy));
-        boxWidth = 2 * radius;
-        placement.centreX = cx * cosYaw - cy * sinYaw;
+    const Vec3 middle{(low.x + high.x) / 2, (low.y + high.y) / 2, (low.z + high.z) / 2};
+    // Squared distances, one root each at the end: this runs for every corner of every frame.
+    float sphere = 0, radius = 0;
+    for (const Vec3& p : mesh.positions) {
+        const float dx = p.x - middle.x, dy = p.y - middle.y, dz = p.z - middle.z;
+        radius = std::max(radius, dx * dx + dy * dy);
+        sphere = std::max(sphere, dx * dx + dy * dy + dz * dz);
     }
-    placement.centreZ = (minZ + maxZ) / 2;
-    const float larger = std::max(boxWidth / static_cast<float>(width), (maxZ - minZ) / static_cast<float>(height));
-    placement.scale = larger > 0 ? kFill / larger : 1.0f;
+    sphere = std::sqrt(sphere);
+    radius = std::sqrt(radius);
+    const auto w = static_cast<float>(width), h = static_cast<float>(height);
+    placement.centre = turn.apply(middle);
+    if (view.steadyFit) {
+        // Height to 90% of the picture's height, unless the vertical cylinder
+        // about the plan's centre, which holds the model at every yaw, would
+        // then be wider than the picture.
+        const float tall = high.z - low.z;
+        placement.scale = tall > 0 ? kFill * h / tall : 1.0f;
+        if (radius > 0)
+            placement.scale = std::min(placement.scale, w / (2 * radius));
+    } else {
+        placement.centre.x = (turnedLow.x + turnedHigh.x) / 2;
+        placement.centre.y = (turnedLow.y + turnedHigh.y) / 2;
+        const float larger = std::max((turnedHigh.x - turnedLow.x) / w, (turnedHigh.y - turnedLow.y) / h);
+        placement.scale = larger > 0 ? kFill / larger : 1.0f;
+    }
+    if (!std::isfinite(placement.scale) || !(placement.scale > 0))
+        placement.scale = 1;
     placement.scale *= static_cast<float>(view.zoom);
+    placement.cameraDistance = kCameraDistance * (sphere > 0 && std::isfinite(sphere) ? sphere : 1.0f);
     return placement;
 }
 
@@ -78,19 +120,28 @@ void sample(const RgbaImage& texture, float u, float v, float rgb[3])
 const RgbaImage& MeshRenderer::render(const DrawMesh& mesh, const RgbaImage* texture, int width, int height,
                                       const View& view)
 {
+    return renderRows(mesh, texture, width, height, view, 0, std::max(height, 1));
+}
+
+const RgbaImage& MeshRenderer::renderRows(const DrawMesh& mesh, const RgbaImage* texture, int width, int height,
+                                          const View& view, int firstRow, int rowCount)
+{
     width = std::max(width, 1);
     height = std::max(height, 1);
-    const std::size_t pixels = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    rowCount = std::max(rowCount, 1);
+    const std::size_t pixels = static_cast<std::size_t>(width) * static_cast<std::size_t>(rowCount);
+    m_stats = {};
     m_image.width = width;
-    m_image.height = height;
+    m_image.height = rowCount;
     m_image.rgba.assign(pixels * 4, 0);
     m_depth.assign(pixels, std::numeric_limits<float>::max());
     if (texture && texture->empty())
         texture = nullptr;
 
-    const double yaw = view.yawDegrees * kPi / 180.0;
-    const auto cosYaw = static_cast<float>(std::cos(yaw)), sinYaw = static_cast<float>(std::sin(yaw));
-    const Placement at = fit(mesh, cosYaw, sinYaw, width, height, view);
+    const Turn turn(view);
+    const Placement at = fit(mesh, turn, width, height, view);
+    const float originX = static_cast<float>(width) / 2 + static_cast<float>(view.panX);
+    const float originY = static_cast<float>(height) / 2 + static_cast<float>(view.panY) - static_cast<float>(firstRow);
 
     // The light comes from the viewer's side, a little from the left and above.
     float light[3] = {-0.35f, -1.0f, 0.55f};
@@ -98,26 +149,38 @@ const RgbaImage& MeshRenderer::render(const DrawMesh& mesh, const RgbaImage* tex
     for (float& l : light)
         l /= lightLength;
 
-    // Corners to the picture: x right, y down; depth grows away from the viewer (+Y turned).
+    // Corners to the band: x right, y down; depth grows away from the viewer.
+    // A corner behind the viewer gets x NaN, which drops its triangle below.
     const std::size_t corners = mesh.positions.size();
     m_screen.resize(corners * 4);
     for (std::size_t i = 0; i < corners; ++i) {
-        const Vec3& p = mesh.positions[i];
-        const float tx = p.x * cosYaw - p.y * sinYaw, ty = p.x * sinYaw + p.y * cosYaw;
-        m_screen[i * 4] = static_cast<float>(width) / 2 + (tx - at.centreX) * at.scale;
-        m_screen[i * 4 + 1] = static_cast<float>(height) / 2 - (p.z - at.centreZ) * at.scale;
-        m_screen[i * 4 + 2] = ty;
-        const Vec3& n = mesh.normals[i];
-        const float nx = n.x * cosYaw - n.y * sinYaw, ny = n.x * sinYaw + n.y * cosYaw;
-        const float length = std::sqrt(nx * nx + ny * ny + n.z * n.z);
-        // Both sides of a face are lit alike: meshes are not always wound one way.
-        float facing = length > 0 ? std::fabs(nx * light[0] + ny * light[1] + n.z * light[2]) / length : 1.0f;
+        const Vec3 t = turn.apply(mesh.positions[i]);
+        float factor = 1;
+        if (view.perspective) {
+            const float distance = at.cameraDistance + (t.z - at.centre.z);
+            factor = distance > kNearest * at.cameraDistance ? at.cameraDistance / distance
+                                                             : std::numeric_limits<float>::quiet_NaN();
+        }
+        m_screen[i * 4] = originX + (t.x - at.centre.x) * at.scale * factor;
+        m_screen[i * 4 + 1] = originY - (t.y - at.centre.y) * at.scale * factor;
+        m_screen[i * 4 + 2] = t.z;
+        const Vec3 n = turn.apply(mesh.normals[i]);
+        const float length = std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
+        // Both sides of a face are lit alike: meshes are not always wound one
+        // way. In view space the light's depth component points into the screen.
+        float facing = length > 0 ? std::fabs(n.x * light[0] + n.z * light[1] + n.y * light[2]) / length : 1.0f;
         if (!std::isfinite(facing))
             facing = 1.0f;
         m_screen[i * 4 + 3] = kAmbientLight + kDiffuseLight * facing;
     }
 
+    const std::size_t visitBudget = kPixelVisitsPerPixel * pixels;
+    std::size_t visits = 0;
     for (std::size_t t = 0; t + 2 < corners; t += 3) {
+        if (m_cancel && t % (3 * kTrianglesBetweenCancelChecks) == 0 && m_cancel->load(std::memory_order_relaxed)) {
+            m_stats.cancelled = true;
+            break;
+        }
         const float* a = &m_screen[t * 4];
         const float* b = &m_screen[(t + 1) * 4];
         const float* c = &m_screen[(t + 2) * 4];
@@ -128,12 +191,18 @@ const RgbaImage& MeshRenderer::render(const DrawMesh& mesh, const RgbaImage* tex
         const float minY = std::min({a[1], b[1], c[1]}), maxY = std::max({a[1], b[1], c[1]});
         // Damaged coordinates (infinite, or far outside) must not reach the integer casts.
         if (!std::isfinite(minX) || !std::isfinite(maxX) || !std::isfinite(minY) || !std::isfinite(maxY) ||
-            maxX < 0 || maxY < 0 || minX >= static_cast<float>(width) || minY >= static_cast<float>(height))
+            maxX < 0 || maxY < 0 || minX >= static_cast<float>(width) || minY >= static_cast<float>(rowCount))
             continue;
         const int x0 = static_cast<int>(std::max(0.0f, std::floor(minX)));
         const int x1 = static_cast<int>(std::min(static_cast<float>(width - 1), std::floor(maxX)));
         const int y0 = static_cast<int>(std::max(0.0f, std::floor(minY)));
-        const int y1 = static_cast<int>(std::min(static_cast<float>(height - 1), std::floor(maxY)));
+        const int y1 = static_cast<int>(std::min(static_cast<float>(rowCount - 1), std::floor(maxY)));
+        const std::size_t box = static_cast<std::size_t>(x1 - x0 + 1) * static_cast<std::size_t>(y1 - y0 + 1);
+        if (box > visitBudget - visits) {
+            m_stats.cutShort = true;  // smaller triangles after it may still fit
+            continue;
+        }
+        visits += box;
         const float invArea = 1.0f / area;
         const Vec2& uvA = mesh.uvs[t];
         const Vec2& uvB = mesh.uvs[t + 1];
@@ -165,6 +234,7 @@ const RgbaImage& MeshRenderer::render(const DrawMesh& mesh, const RgbaImage* tex
                 if (texture)
                     sample(*texture, wa * uvA.u + wb * uvB.u + wc * uvC.u, wa * uvA.v + wb * uvB.v + wc * uvC.v, rgb);
                 std::uint8_t* out = m_image.rgba.data() + at2 * 4;
+                m_stats.pixelsDrawn += out[3] == 0 ? 1 : 0;
                 for (int k = 0; k < 3; ++k)
                     out[k] = static_cast<std::uint8_t>(std::clamp(rgb[k] * lit, 0.0f, 255.0f));
                 out[3] = 255;

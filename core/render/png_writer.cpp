@@ -27,37 +27,77 @@ void putChunk(std::string& out, const char* type, const std::string& data)
 }
 } // namespace
 
-std::string encodePng(const core::resources::RgbaImage& image)
+struct PngStream::Deflate {
+    z_stream stream{};
+    std::string packed;
+
+    Deflate()
+    {
+        if (deflateInit(&stream, Z_BEST_SPEED) != Z_OK)
+            platform::throwRunError(platform::kOutOfMemory, "Out of memory compressing the picture");
+    }
+    ~Deflate() { deflateEnd(&stream); }
+    Deflate(const Deflate&) = delete;
+    Deflate& operator=(const Deflate&) = delete;
+
+    void take(const std::string& input, int flush)
+    {
+        stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(input.data()));
+        stream.avail_in = static_cast<uInt>(input.size());
+        char chunk[1 << 16];
+        int status = Z_OK;
+        do {
+            stream.next_out = reinterpret_cast<Bytef*>(chunk);
+            stream.avail_out = sizeof chunk;
+            status = deflate(&stream, flush);
+            if (status == Z_STREAM_ERROR)
+                platform::throwRunError(platform::kOutOfMemory, "Out of memory compressing the picture");
+            packed.append(chunk, sizeof chunk - stream.avail_out);
+        } while (stream.avail_out == 0 || (flush == Z_FINISH && status != Z_STREAM_END));
+    }
+};
+
+PngStream::PngStream(int width, int height) : m_deflate(std::make_unique<Deflate>()), m_width(width), m_height(height)
 {
-    const auto width = static_cast<std::size_t>(image.width), height = static_cast<std::size_t>(image.height);
-    const std::size_t rowBytes = width * 4;
+}
+
+PngStream::~PngStream() = default;
+
+void PngStream::addRows(const core::resources::RgbaImage& band)
+{
+    const std::size_t rowBytes = static_cast<std::size_t>(m_width) * 4;
     // Each row is led by filter 1 (each byte less the byte of the pixel to
     // its left), which shrinks the flat areas of a preview a good deal.
-    std::string rows;
-    rows.reserve((rowBytes + 1) * height);
-    for (std::size_t y = 0; y < height; ++y) {
-        rows += '\1';
-        const std::uint8_t* row = image.rgba.data() + y * rowBytes;
+    m_rows.clear();
+    for (std::size_t y = 0; y < static_cast<std::size_t>(band.height); ++y) {
+        m_rows += '\1';
+        const std::uint8_t* row = band.rgba.data() + y * rowBytes;
         for (std::size_t i = 0; i < rowBytes; ++i)
-            rows += static_cast<char>(i < 4 ? row[i] : static_cast<std::uint8_t>(row[i] - row[i - 4]));
+            m_rows += static_cast<char>(i < 4 ? row[i] : static_cast<std::uint8_t>(row[i] - row[i - 4]));
     }
-    uLongf packedSize = compressBound(static_cast<uLong>(rows.size()));
-    std::string packed(packedSize, '\0');
-    if (compress2(reinterpret_cast<Bytef*>(packed.data()), &packedSize, reinterpret_cast<const Bytef*>(rows.data()),
-                  static_cast<uLong>(rows.size()), Z_BEST_SPEED) != Z_OK)
-        platform::throwRunError(platform::kOutOfMemory, "Out of memory compressing the picture");
-    packed.resize(packedSize);
+    m_deflate->take(m_rows, Z_NO_FLUSH);
+}
 
+std::string PngStream::finish()
+{
+    m_deflate->take({}, Z_FINISH);
     std::string header;
-    putBigEndian(header, static_cast<std::uint32_t>(width));
-    putBigEndian(header, static_cast<std::uint32_t>(height));
+    putBigEndian(header, static_cast<std::uint32_t>(m_width));
+    putBigEndian(header, static_cast<std::uint32_t>(m_height));
     header += std::string("\x08\x06\x00\x00\x00", 5);  // depth 8, RGBA, deflate, adaptive filters, no interlace
 
     std::string png("\x89PNG\r\n\x1a\n", 8);
     putChunk(png, "IHDR", header);
-    putChunk(png, "IDAT", packed);
+    putChunk(png, "IDAT", m_deflate->packed);
     putChunk(png, "IEND", {});
     return png;
+}
+
+std::string encodePng(const core::resources::RgbaImage& image)
+{
+    PngStream png(image.width, image.height);
+    png.addRows(image);
+    return png.finish();
 }
 
 } // namespace core::render

@@ -13,6 +13,7 @@
 // A list is a u32 count and that many values: 16-bit in version 4, 32-bit before.
 #include "core/resources/geometry_data.hpp"
 
+#include <algorithm>
 #include <bit>
 #include <string_view>
 
@@ -87,24 +88,28 @@ private:
 
 class GeometryReader {
 public:
-    explicit GeometryReader(std::string_view body) : m_in(body) {}
+    GeometryReader(std::string_view body, std::uint32_t mostGroups) : m_in(body), m_mostGroups(mostGroups) {}
 
     GeometryData read()
     {
         skipContainerHeader();
         readBlockOpening();
         const std::uint32_t elementCount = m_in.count(kMinElementBytes, "element");
+        refuseAboveLimit(elementCount, "elements");
         m_data.elements.reserve(elementCount);
         for (std::uint32_t i = 0; i < elementCount; ++i)
             m_data.elements.push_back(readElement());
         const std::uint32_t linkageCount = m_in.count(kMinLinkageBytes, "linkage");
+        refuseAboveLimit(linkageCount, "linkages");
         m_data.linkages.reserve(linkageCount);
         for (std::uint32_t i = 0; i < linkageCount; ++i)
             m_data.linkages.push_back(readLinkage());
         const std::uint32_t groupCount = m_in.count(kMinGroupBytes, "group");
-        m_data.groups.reserve(groupCount);
-        for (std::uint32_t i = 0; i < groupCount; ++i)
+        const std::uint32_t groupsRead = std::min(groupCount, m_mostGroups);
+        m_data.groups.reserve(groupsRead);
+        for (std::uint32_t i = 0; i < groupsRead; ++i)
             m_data.groups.push_back(readGroup());
+        m_data.groupsNotRead = groupCount - groupsRead;
         return std::move(m_data);
     }
 
@@ -113,6 +118,12 @@ private:
     static constexpr std::uint64_t kMinElementBytes = 7 * 4;
     static constexpr std::uint64_t kMinLinkageBytes = 6 * 4;
     static constexpr std::uint64_t kMinGroupBytes = 3 * 4 + 1;
+
+    void refuseAboveLimit(std::uint32_t count, const char* what) const
+    {
+        if (count > kMostElementsOrLinkages)
+            m_in.fail(std::to_string(count) + " " + what + " are more than mesh data can use");
+    }
 
     void skipContainerHeader()
     {
@@ -224,6 +235,7 @@ private:
     }
 
     Reader m_in;
+    std::uint32_t m_mostGroups;
     GeometryData m_data;
 };
 
@@ -248,9 +260,9 @@ float GeometryElement::component(std::size_t value, unsigned index) const
     return std::bit_cast<float>(words[value * wordsPerValue() + index]);
 }
 
-GeometryData readGeometryData(const std::string& body)
+GeometryData readGeometryData(const std::string& body, std::uint32_t mostGroups)
 {
-    return GeometryReader(body).read();
+    return GeometryReader(body, mostGroups).read();
 }
 
 } // namespace core::resources

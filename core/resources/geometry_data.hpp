@@ -76,16 +76,23 @@ struct GeometryData {
     std::vector<GeometryElement> elements;
     std::vector<GeometryLinkage> linkages;
     std::vector<GeometryGroup> groups;
+    /// Groups the body holds after the last one read (see readGeometryData).
+    std::uint32_t groupsNotRead = 0;
 };
 
 /// The oldest and newest versions the public format notes describe.
 inline constexpr std::uint32_t kOldestGeometryVersion = 1;
 inline constexpr std::uint32_t kNewestGeometryVersion = 4;
 
+/// More elements or linkages than a version 4 face index can reach: no real
+/// mesh comes near, and a body claiming them is refused before they are kept.
+inline constexpr std::uint32_t kMostElementsOrLinkages = 65536;
+
 /// Reads a whole, uncompressed GMDC resource body (container header first).
 /// Stops after the groups: the model and subset sections are not needed.
-/// Throws GeometryDataError.
-GeometryData readGeometryData(const std::string& body);
+/// At most mostGroups groups are read; the rest are counted in groupsNotRead
+/// and not looked at. Throws GeometryDataError.
+GeometryData readGeometryData(const std::string& body, std::uint32_t mostGroups = UINT32_MAX);
 
 /// The whole resource body of data (header, block, an empty model and no
 /// subsets), as readGeometryData reads it back. For tests and the demo game.

@@ -24,6 +24,8 @@
 #include "app/shell/tool_openers.hpp"
 #include "core/catalogue/npc_paths.hpp"
 #include "core/package/package.hpp"
+#include "core/resources/geometry_data.hpp"
+#include "demo/hostile_meshes.hpp"
 #include "tests/app/builder/demo_game_fixture.hpp"
 #include "tests/app/shell_test_support.hpp"
 #include "tests/app/window_walker.hpp"
@@ -68,11 +70,11 @@ protected:
     std::string savedSims() const { return game.dataPath + "/SavedSims"; }
 
     /// A sound replacement package for npcCode, made from skin.
-    std::string replacement(int npcCode, const std::string& skin)
+    std::string replacement(int npcCode, const std::string& skin, const std::string& meshBody = "mesh")
     {
         app::builder::ReplacementInput input;
         input.npcCode = npcCode;
-        input.meshBody = "mesh";
+        input.meshBody = meshBody;
         input.txmtBody = "material";
         input.fileName = "walk.package";
         input.skinFileName = skin;
@@ -84,8 +86,9 @@ protected:
     }
 
     /// Damaged installed packages (cut short, header only, empty, naming a
-    /// damaged skin), damaged stored packages, a set naming damaged, deleted
-    /// and missing packages, and a damaged skin and mesh package in Downloads.
+    /// damaged skin), damaged stored packages, one whose mesh costs a naive
+    /// renderer seconds a frame, a set naming damaged, deleted and missing
+    /// packages, and a damaged skin and mesh package in Downloads.
     void makeHostile()
     {
         const std::string sound = replacement(0, "Broken Skin.package");
@@ -95,6 +98,9 @@ protected:
         put(savedSims() + "/" + gfstrGetFilename(100), replacement(100, "Broken Skin.package"));
         put(gfstrGetSavePath(0) + "/cut.package", sound.substr(0, 200));
         put(gfstrGetSavePath(0) + "/good.package", sound);
+        put(gfstrGetSavePath(2) + "/covering.package",
+            replacement(2, "Broken Skin.package",
+                        core::resources::writeGeometryDataResource(demo::coveringTriangles(21845))));
         std::filesystem::remove(put(gfstrGetSavePath(100) + "/deleted.package", sound));
         put(app::manage::setFolder() + "/hostile.npcset",
             "0=cut.package\r\n1=gone.package\r\n100=deleted.package\r\n2=good.package\r\n");
@@ -142,7 +148,7 @@ TEST_F(WalkEveryWindow, NoWindowEndsTheRunOnAHostileGame)
     const std::vector<std::string> seen = walkFromTheMainWindow({}, &smallest);
     for (const char* window : {"frmMain", "frmCreateNPCpackage", "frmSkinPicker", "frmManage", "frmView",
                                "frmRepPackDetails", "frmCreateSet", "frmViewSetList", "frmLoadNPCset", "frmReplace",
-                               "frmUnknown", "frmIntegrity", "frmAddSkins"})
+                               "frmUnknown", "frmIntegrity", "frmAddSkins", "MeshPreviewWindow"})
         EXPECT_NE(std::find(seen.begin(), seen.end(), window), seen.end()) << window << " was never opened";
     EXPECT_TRUE(trap.empty()) << "the error dialog opened:" << trapped(trap);
 

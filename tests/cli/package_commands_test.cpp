@@ -103,11 +103,15 @@ TEST_F(PackageCommandsTest, streamedJsonIsTheWholeDocumentAsDumpWritesIt)
     // Entries are written one by one; the result must still be exactly what
     // one dump of the whole report gives, for an empty index too.
     PackageBuilder().writeTo(dir.file("empty.package"));
-    for (const std::string& arguments :
-         {mixedPackage(2) + " --json --verify --decode", std::string("empty.package --json")}) {
+    // The mixed package's mesh data is no mesh: --decode counts it damaged.
+    const struct {
+        std::string arguments;
+        int status;
+    } cases[] = {{mixedPackage(2) + " --json --verify --decode", 1}, {"empty.package --json", 0}};
+    for (const auto& [arguments, status] : cases) {
         SCOPED_TRACE(arguments);
         const CliResult run = cli("inspect " + arguments);
-        ASSERT_EQ(run.status, 0) << run.err;
+        ASSERT_EQ(run.status, status) << run.err;
         EXPECT_EQ(run.out, nlohmann::ordered_json::parse(run.out).dump(2) + "\n");
     }
 }

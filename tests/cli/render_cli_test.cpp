@@ -2,8 +2,12 @@
 // statuses on every kind of bad input.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <filesystem>
+
 #include "core/resources/geometry_data.hpp"
 #include "core/resources/resource_writers.hpp"
+#include "demo/hostile_meshes.hpp"
 #include "tests/cli/cli_runner.hpp"
 #include "tests/core/render/png_decode.hpp"
 #include "tests/core/resources/geometry_fixture.hpp"
@@ -84,13 +88,14 @@ TEST_F(RenderCliTest, BadInputGivesItsStatusAndLeavesTheOutputAlone)
         {"render nomesh.package -o out.png", 1, "Mesh Preview: nomesh.package holds no mesh data."},
         {"render shadow.package -o out.png", 1, "has no triangles to draw"},
         {"render version9.package -o out.png", 1, "version 9"},
-        {"render damaged.package -o out.png", 3, ""},
-        {"render cut.package -o out.png", 3, ""},
+        {"render damaged.package -o out.png", 1, "Damaged mesh data: group \"body\" names value 40 of 4"},
+        {"render cut.package -o out.png", 1, "Damaged mesh data"},
         {"render garbage.package -o out.png", 3, ""},
         {"render good.package", 2, ""},
         {"render good.package -o out.png --size 0", 2, ""},
         {"render good.package -o out.png --size 5000", 2, ""},
         {"render good.package -o out.png --yaw north", 2, ""},
+        {"render good.package -o out.png --pitch 1e400", 2, ""},
         {"render missing.package -o out.png", 2, ""},
         {"render good.package -o out.png --skin missing.package", 2, ""},
     };
@@ -101,6 +106,105 @@ TEST_F(RenderCliTest, BadInputGivesItsStatusAndLeavesTheOutputAlone)
         EXPECT_NE(run.out.find(c.says), std::string::npos) << c.arguments << ": " << run.out;
         EXPECT_EQ(test_support::readFile(dir.file("out.png")), "the user's own file") << c.arguments;
     }
+}
+
+// 256 MB of address space where a limit can stand for memory (not under the
+// address sanitizer).
+std::string memoryLimit()
+{
+#ifdef GLADEWICK_MEMORY_LIMITS_WORK
+    return "ulimit -v 262144;";
+#else
+    return "";
+#endif
+}
+
+TEST_F(RenderCliTest, HostileMeshesAreDrawnWithinBoundsOrRefusedWithAMessage)
+{
+    const struct {
+        const char* name;
+        std::string stored;
+        int status;
+        const char* says;
+    } cases[] = {
+        {"covering", writeGeometryDataResource(demo::coveringTriangles(21845)), 0, "The picture is not complete"},
+        {"covering16mb", demo::compressedSixteenMegabytes(false), 0, "Only the first 400000 triangles are drawn"},
+        {"groups", writeGeometryDataResource(demo::flatGroups(100000)), 1, "Only the first 4096 groups"},
+        {"flatfaces", demo::flatFaceBomb(), 1, "nothing to draw"},
+        {"nan", writeGeometryDataResource(demo::sameCoordinates(std::nanf(""))), 1, "nothing to draw"},
+        {"equal", writeGeometryDataResource(demo::sameCoordinates(2)), 1, "nothing to draw"},
+    };
+    for (const auto& c : cases) {
+        const std::string package = std::string(c.name) + ".package";
+        demo::writeMeshPackage(dir.file(package), c.stored);
+        const auto run = test_support::runCliIn(dir.path(), "render " + package + " -o " + c.name + ".png",
+                                                dir.path(), memoryLimit());
+        EXPECT_EQ(run.status, c.status) << c.name << "\n" << run.out << run.err;
+        EXPECT_NE(run.out.find(c.says), std::string::npos) << c.name << ": " << run.out;
+        EXPECT_EQ(std::filesystem::exists(dir.file(std::string(c.name) + ".png")), c.status == 0) << c.name;
+    }
+}
+
+TEST_F(RenderCliTest, ThePitchTipsTheTopTowardsTheViewerAndTheLargestPictureFitsInMemory)
+{
+    meshPackage("good.package", writeGeometryDataResource(geometry_test::quadWithShadow(4)));
+    // The 1 x 2 quad stands upright: tipped by 60 degrees it looks square
+    // and fills the picture's width; seen from above it is edge-on.
+    ASSERT_EQ(cli("render good.package -o level.png --size 64").status, 0);
+    ASSERT_EQ(cli("render good.package -o tipped.png --size 64 --pitch 60").status, 0);
+    const auto level = picture("level.png"), tipped = picture("tipped.png");
+    ASSERT_TRUE(level && tipped);
+    EXPECT_EQ(level->pixel(8, 32)[3], 0);
+    EXPECT_EQ(tipped->pixel(8, 32)[3], 255);
+    const auto above = cli("render good.package -o above.png --pitch 90");
+    EXPECT_EQ(above.status, 1);
+    EXPECT_NE(above.out.find("nothing to draw"), std::string::npos) << above.out;
+
+    // The largest picture within 256 MB where a limit can tell; under the
+    // address sanitizer a smaller one still drawn in several bands.
+    const int size = memoryLimit().empty() ? 700 : 4096;
+    const auto large = test_support::runCliIn(
+        dir.path(), "render good.package -o large.png --size " + std::to_string(size), dir.path(), memoryLimit());
+    ASSERT_EQ(large.status, 0) << large.out << large.err;
+    const auto largePicture = picture("large.png");
+    ASSERT_TRUE(largePicture);
+    EXPECT_EQ(largePicture->width, size);
+    EXPECT_EQ(largePicture->pixel(size / 2, size / 2)[3], 255);
+    EXPECT_EQ(largePicture->pixel(size / 2, size / 30)[3], 0);
+    EXPECT_EQ(largePicture->pixel(size / 2, size / 15)[3], 255) << "the quad's top";
+}
+
+TEST_F(RenderCliTest, InspectAndRenderGiveDamagedMeshDataOneVerdict)
+{
+    for (const demo::DamagedMesh& damaged : demo::damagedMeshes()) {
+        SCOPED_TRACE(damaged.what);
+        meshPackage("damaged.package", damaged.body);
+        const auto inspect = cli("inspect damaged.package --verify --decode");
+        const auto render = cli("render damaged.package -o out.png");
+        EXPECT_EQ(inspect.status, 1) << inspect.out;
+        EXPECT_EQ(render.status, 1) << render.out;
+        const std::size_t at = render.out.find("Damaged mesh data");
+        ASSERT_NE(at, std::string::npos) << render.out;
+        const std::string reason = render.out.substr(at, render.out.find('\n', at) - at);
+        std::string listed = inspect.out;  // JSON text: quotes come escaped
+        std::erase(listed, '\\');
+        EXPECT_NE(listed.find(reason), std::string::npos) << reason << "\n" << inspect.out;
+    }
+}
+
+TEST_F(RenderCliTest, AStandInWithoutTrianglesGivesWayToTheNextMeshData)
+{
+    GeometryData standIn = geometry_test::quadWithShadow(4);
+    standIn.groups.erase(standIn.groups.begin());  // only the shadow
+    PackageBuilder()
+        .add("AC4F8687", "1C0532FA", "00000001", "00000000", writeGeometryDataResource(standIn))
+        .add("AC4F8687", "1C0532FA", "00000002", "00000000", writeGeometryDataResource(geometry_test::quadWithShadow(4)))
+        .writeTo(dir.file("door.package"));
+    const auto run = cli("render door.package -o door.png --size 64");
+    EXPECT_EQ(run.status, 0) << run.out;
+    const auto door = picture("door.png");
+    ASSERT_TRUE(door);
+    EXPECT_EQ(door->pixel(32, 32)[3], 255);
 }
 
 } // namespace

@@ -4,9 +4,11 @@
 
 #include "core/package/binary_support.hpp"
 #include "core/package/identifiers.hpp"
+#include "core/resources/geometry_data.hpp"
 #include "core/resources/replacement_record.hpp"
 #include "core/resources/resource_writers.hpp"
 #include "tests/cli/cli_runner.hpp"
+#include "tests/core/resources/geometry_fixture.hpp"
 #include "tests/platform/image_fixtures.hpp"
 #include "tests/support/package_builder.hpp"
 #include "tests/support/temp_dir.hpp"
@@ -59,7 +61,7 @@ TEST_F(ResourcesCliTest, InspectDecodesEveryKnownKind)
         .add("FC6EB1F7", "1C0532FA", "00000005", writeShapeResource("body_shpe", {"body_cres"}))
         .add("4E6D6150", "1C0532FA", "00000006", writeNameMap({{id("1C0532FA"), id("00000007"), "body_cres"}}))
         .add("EBFEE342", "FFFFFFFF", "00000001", vers)
-        .add("AC4F8687", "1C0532FA", "00000008", writeGeometryData("afBodyMaid", std::string(100, 'g')), true)
+        .add("AC4F8687", "1C0532FA", "00000008", writeGeometryDataResource(geometry_test::quadWithShadow(4)), true)
         .add("AC506764", "1C0532FA", "00000009", writeReferenceList({shapeKey}, 2).substr(0, 3))
         .writeTo(path);
 
@@ -78,7 +80,8 @@ TEST_F(ResourcesCliTest, InspectDecodesEveryKnownKind)
     EXPECT_EQ(byType.at("EBFEE342")["entries"],
               (json{{{"name", "Program"}, {"type", "0B8BEA18"}, {"value", "Gladewick"}},
                     {{"name", "NPC ID"}, {"type", "0C264712"}, {"value", 207}}}));
-    EXPECT_EQ(byType.at("AC4F8687"), (json{{"mesh_name", "afBodyMaid"}}));
+    EXPECT_EQ(byType.at("AC4F8687"),
+              (json{{"mesh_name", "quad_tslocator_gmdc"}, {"triangles", 2}, {"flat_triangles", 0}}));
 }
 
 TEST_F(ResourcesCliTest, PropertySetsAreListedAsOneDumpOfTheWholeReportWouldWriteThem)

@@ -5,6 +5,7 @@
 #include "core/render/draw_mesh.hpp"
 #include "core/render/mesh_renderer.hpp"
 #include "core/render/png_writer.hpp"
+#include "demo/humanoid_mesh.hpp"
 #include "tests/core/render/png_decode.hpp"
 #include "tests/core/resources/geometry_fixture.hpp"
 
@@ -154,6 +155,89 @@ TEST(MeshRenderer, DamagedCoordinatesDrawNothingAndDoNotCrash)
         const RgbaImage& image = renderer.render(mesh, &colours, 16, 16, {0, zoom, true});
         EXPECT_EQ(image.rgba.size(), 16u * 16u * 4u);
     }
+}
+
+/// Two horizontal quads at height 1: red over x 0..1, y 1..2 (further
+/// away), blue over x 1..2, y 0..1, textured with the red-over-blue texture.
+DrawMesh twoFloorTiles()
+{
+    DrawMesh mesh;
+    const auto tile = [&mesh](float x, float y, float v) {
+        const Vec3 c[4] = {{x, y, 1}, {x + 1, y, 1}, {x + 1, y + 1, 1}, {x, y + 1, 1}};
+        for (const int k : {0, 1, 2, 0, 2, 3}) {
+            mesh.positions.push_back(c[k]);
+            mesh.normals.push_back({0, 0, 1});
+            mesh.uvs.push_back({0.5f, v});
+        }
+    };
+    tile(0, 1, 0.25f);
+    tile(1, 0, 0.75f);
+    return mesh;
+}
+
+TEST(MeshRenderer, PitchNinetyLooksDownOnTheTopWithXRightAndYUp)
+{
+    const RgbaImage colours = texture({230, 20, 20}, {20, 20, 230});
+    MeshRenderer renderer;
+    View fromAbove;
+    fromAbove.pitchDegrees = 90;
+    const RgbaImage& image = renderer.render(twoFloorTiles(), &colours, 64, 64, fromAbove);
+    EXPECT_TRUE(reddish(image.pixel(16, 16))) << "+Y up, -X left";
+    EXPECT_TRUE(bluish(image.pixel(48, 48)));
+    EXPECT_EQ(image.pixel(48, 16)[3], 0);
+    // Seen from below (pitch -90) +Y is down.
+    fromAbove.pitchDegrees = -90;
+    EXPECT_TRUE(reddish(renderer.render(twoFloorTiles(), &colours, 64, 64, fromAbove).pixel(16, 48)));
+    // Level, the tiles are edge-on: nothing to see.
+    renderer.render(twoFloorTiles(), &colours, 64, 64, {});
+    EXPECT_EQ(renderer.stats().pixelsDrawn, 0u);
+}
+
+TEST(MeshRenderer, BandsMakeTheSamePictureAsTheWhole)
+{
+    const DrawMesh body = drawableMesh(demo::humanoidMesh("afBodyMaid"));
+    View view;
+    view.yawDegrees = 30;
+    view.pitchDegrees = 20;
+    MeshRenderer whole, band;
+    const std::vector<std::uint8_t> expected = whole.render(body, nullptr, 70, 70, view).rgba;
+    std::vector<std::uint8_t> stitched;
+    for (int row = 0; row < 70; row += 16) {
+        const RgbaImage& part = band.renderRows(body, nullptr, 70, 70, view, row, std::min(16, 70 - row));
+        stitched.insert(stitched.end(), part.rgba.begin(), part.rgba.end());
+    }
+    EXPECT_EQ(stitched, expected);
+}
+
+TEST(MeshRenderer, PanPerspectiveAndHugeAnglesPlaceTheFigure)
+{
+    DrawMesh mesh;
+    addRectangle(mesh, {0, 0, 0}, {1, 0, 2});
+    addRectangle(mesh, {0, 1, 0}, {1, 1, 2});  // the same, further away
+    MeshRenderer renderer;
+    const Box plain = coveredBox(renderer.render(mesh, nullptr, 100, 100, {}));
+
+    View panned;
+    panned.panX = 10;
+    panned.panY = -5;
+    const Box moved = coveredBox(renderer.render(mesh, nullptr, 100, 100, panned));
+    EXPECT_EQ(moved.left, plain.left + 10);
+    EXPECT_EQ(moved.top, plain.top - 5);
+
+    // In perspective the nearer rectangle is drawn larger than the fitted box.
+    View camera;
+    camera.perspective = true;
+    const Box near = coveredBox(renderer.render(mesh, nullptr, 100, 100, camera));
+    EXPECT_LT(near.top, plain.top);
+    EXPECT_GT(near.bottom, plain.bottom);
+
+    // An angle too large to turn into radians still turns by its remainder.
+    View huge;
+    huge.yawDegrees = 1e308;
+    const std::vector<std::uint8_t> hugeTurn = renderer.render(mesh, nullptr, 100, 100, huge).rgba;
+    EXPECT_GT(renderer.stats().pixelsDrawn, 0u);
+    huge.yawDegrees = std::fmod(1e308, 360.0);
+    EXPECT_EQ(renderer.render(mesh, nullptr, 100, 100, huge).rgba, hugeTurn);
 }
 
 TEST(PngWriter, WritesTheRowsOfTheImage)
