@@ -6,7 +6,7 @@
 
 namespace app::manage {
 
-FocusFrameDelegate::FocusFrameDelegate(QAbstractItemView* view) : QStyledItemDelegate(view), m_view(view)
+FocusFrameDelegate::FocusFrameDelegate(QAbstractItemView* view) : QStyledItemDelegate(view), m_view(view), m_viewport(view->viewport())
 {
     view->installEventFilter(this);
     connect(view->selectionModel(), &QItemSelectionModel::currentRowChanged, view->viewport(),
@@ -17,8 +17,8 @@ bool FocusFrameDelegate::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched != m_view)
         return QStyledItemDelegate::eventFilter(watched, event);  // an editor's
-    if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)
-        m_view->viewport()->update();
+    if ((event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) && m_viewport)
+        m_viewport->update();
     return false;
 }
 

@@ -2,6 +2,7 @@
 // Draws a thick frame round the current row of a focused grid, where the
 // style's own focus mark (a thin dotted line, or none) is hard to see.
 #include <QColor>
+#include <QPointer>
 #include <QStyledItemDelegate>
 
 class QAbstractItemView;
@@ -26,6 +27,9 @@ protected:
 
 private:
     QAbstractItemView* m_view;
+    // Held apart from the view: a view being destroyed still sends focus
+    // events, when it is no longer a view to ask for its viewport.
+    QPointer<QWidget> m_viewport;
 };
 
 } // namespace app::manage
