@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/builder/dressed_figure.hpp"
+#include "app/builder/thumbnail_figures.hpp"
 #include "app/shell/startup.hpp"
 #include "app/skin_index/skin_thumbnails.hpp"
 #include "core/render/mesh_renderer.hpp"
@@ -94,7 +95,8 @@ void BM_Thumbnails200(benchmark::State& state)
         state.ResumeTiming();
         app::skin_index::SkinIndex index(f.indexFile);
         app::skin_index::ThumbnailMaker maker(
-            index, f.game.dataPath, std::make_shared<app::builder::SkinMeshResolver>(f.game.downloadsPath));
+            index, f.game.dataPath,
+            app::builder::thumbnailFigures(std::make_shared<app::builder::SkinMeshResolver>(f.game.downloadsPath)));
         maker.beginBatch();
         for (const std::string& skin : f.skins)
             benchmark::DoNotOptimize(maker.thumbnail(skin));
@@ -110,7 +112,7 @@ void BM_Thumbnails200Kept(benchmark::State& state)
     const Fixture& f = fixture();
     f.freshIndex();
     app::skin_index::SkinIndex index(f.indexFile);
-    auto meshes = std::make_shared<app::builder::SkinMeshResolver>(f.game.downloadsPath);
+    auto meshes = app::builder::thumbnailFigures(std::make_shared<app::builder::SkinMeshResolver>(f.game.downloadsPath));
     app::skin_index::ThumbnailMaker(index, f.game.dataPath, meshes).beginBatch();
     for (const std::string& skin : f.skins)
         app::skin_index::ThumbnailMaker(index, f.game.dataPath, meshes).thumbnail(skin);

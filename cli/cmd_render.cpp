@@ -15,7 +15,7 @@
 
 #include "app/builder/builder_files.hpp"
 #include "app/builder/dressed_figure.hpp"
-#include "app/builder/mesh_preview_source.hpp"
+#include "app/preview3d/mesh_preview_source.hpp"
 #include "builder_cli.hpp"
 #include "command_registry.hpp"
 #include "core/render/mesh_renderer.hpp"
@@ -108,26 +108,26 @@ int runRender(const Arguments& args)
     if (skin != options.values.end() && !isPlainFile(skin->second))
         throw UsageError{"skin package not found: " + skin->second};
 
-    app::builder::PreviewMesh preview;
+    app::preview3d::PreviewMesh preview;
     try {
         const PackageFile package = openPackage(packagePath);
         if (skin == options.values.end() && isSkinPackage(package))
             return renderSkin(packagePath, out, size, view.yawDegrees);
-        preview = app::builder::previewMeshFromPackage(package, packagePath);
+        preview = app::preview3d::previewMeshFromPackage(package, packagePath);
     } catch (const core::resources::GeometryDataError& e) {
         // The file's fault, told as inspect --verify --decode tells it.
-        std::cout << app::builder::kMeshPreviewTitle << ": " << packagePath << ": " << e.what() << '\n';
+        std::cout << app::preview3d::kMeshPreviewTitle << ": " << packagePath << ": " << e.what() << '\n';
         return kExitProblem;
     }
     if (!preview.mesh) {
-        std::cout << app::builder::kMeshPreviewTitle << ": " << preview.problem << '\n';
+        std::cout << app::preview3d::kMeshPreviewTitle << ": " << preview.problem << '\n';
         return kExitProblem;
     }
     core::resources::RgbaImage texture;
     if (skin != options.values.end()) {
-        texture = app::builder::skinTexture(openPackage(skin->second));
+        texture = app::preview3d::skinTexture(openPackage(skin->second));
         if (texture.empty())
-            std::cout << app::builder::kMeshPreviewTitle << ": " << skin->second
+            std::cout << app::preview3d::kMeshPreviewTitle << ": " << skin->second
                       << " holds no texture to show; the mesh is shaded grey.\n";
     }
     core::render::MeshRenderer renderer;
@@ -140,14 +140,14 @@ int runRender(const Arguments& args)
         cutShort = cutShort || renderer.stats().cutShort;
     }
     if (drawn == 0) {
-        std::cout << app::builder::kMeshPreviewTitle << ": " << app::builder::nothingDrawnProblem(packagePath) << '\n';
+        std::cout << app::preview3d::kMeshPreviewTitle << ": " << app::preview3d::nothingDrawnProblem(packagePath) << '\n';
         return kExitProblem;
     }
     std::string note = preview.mesh->limitNote();
     if (cutShort)
         note += (note.empty() ? "" : " ") + std::string(core::render::kPixelCapNote);
     if (!note.empty())
-        std::cout << app::builder::kMeshPreviewTitle << ": " << note << '\n';
+        std::cout << app::preview3d::kMeshPreviewTitle << ": " << note << '\n';
     platform::replaceFileWith(out, png.finish());
     std::cout << out << '\n';
     return kExitOk;

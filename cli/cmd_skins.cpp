@@ -4,7 +4,7 @@
 // are named at the end as "Damaged: PATH: ERROR".
 #include <iostream>
 
-#include "app/builder/skin_fit.hpp"
+#include "app/skin_index/skin_fit.hpp"
 #include "app/builder/skin_picker_logic.hpp"
 #include "app/skin_index/skin_index.hpp"
 #include "builder_cli.hpp"
@@ -43,7 +43,7 @@ int runSkins(const Arguments& args)
     std::string out;
     JsonArrayWriter list(out);
     const auto show = [&](const SkinRecord& skin) {
-        const std::string reason = npc ? app::builder::fitProblem(skin.traits, npcCode) : std::string();
+        const std::string reason = npc ? app::skin_index::fitProblem(skin.traits, npcCode) : std::string();
         if (npc && !reason.empty() && !options.has("--all"))
             return;
         if (json) {

@@ -2,18 +2,18 @@
 
 namespace app::builder {
 
-std::optional<int> firstFittingSlot(const SkinTraits& skin, int edition, int npcCount)
+std::optional<int> firstFittingSlot(const app::skin_index::SkinTraits& skin, int edition, int npcCount)
 {
     for (int slot = 0; slot < npcCount; ++slot)
-        if (fitProblem(skin, edition * 100 + slot).empty())
+        if (app::skin_index::fitProblem(skin, edition * 100 + slot).empty())
             return slot;
     return std::nullopt;
 }
 
-std::string fitLine(const SkinTraits& skin, std::int32_t npcCode, const std::string& npcName, int npcCount,
+std::string fitLine(const app::skin_index::SkinTraits& skin, std::int32_t npcCode, const std::string& npcName, int npcCount,
                     const std::string& editionName)
 {
-    const std::string problem = fitProblem(skin, npcCode);
+    const std::string problem = app::skin_index::fitProblem(skin, npcCode);
     if (problem.empty())
         return "The skin fits the " + npcName + ".";
     if (!fitsAnyOf(skin, npcCode / 100, npcCount))

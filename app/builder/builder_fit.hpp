@@ -6,15 +6,15 @@
 #include <optional>
 #include <string>
 
-#include "app/builder/skin_fit.hpp"
+#include "app/skin_index/skin_fit.hpp"
 
 namespace app::builder {
 
 /// The first slot (0 .. npcCount - 1) of edition whose NPC the skin fits.
-std::optional<int> firstFittingSlot(const SkinTraits& skin, int edition, int npcCount);
+std::optional<int> firstFittingSlot(const app::skin_index::SkinTraits& skin, int edition, int npcCount);
 
 /// Whether the skin fits any NPC of the edition.
-inline bool fitsAnyOf(const SkinTraits& skin, int edition, int npcCount)
+inline bool fitsAnyOf(const app::skin_index::SkinTraits& skin, int edition, int npcCount)
 {
     return firstFittingSlot(skin, edition, npcCount).has_value();
 }
@@ -22,7 +22,7 @@ inline bool fitsAnyOf(const SkinTraits& skin, int edition, int npcCount)
 /// The builder's line about the fit: that the skin fits npcName; or that it
 /// does not and why, and that Save will refuse it; or, when it fits no NPC
 /// of the edition (editionName), that it fits none of them.
-std::string fitLine(const SkinTraits& skin, std::int32_t npcCode, const std::string& npcName, int npcCount,
+std::string fitLine(const app::skin_index::SkinTraits& skin, std::int32_t npcCode, const std::string& npcName, int npcCount,
                     const std::string& editionName);
 
 } // namespace app::builder

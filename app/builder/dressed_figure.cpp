@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/builder/mesh_preview_source.hpp"
+#include "app/preview3d/mesh_preview_source.hpp"
 #include "core/render/mesh_renderer.hpp"
 #include "platform/quiet_thread.hpp"
 
@@ -24,7 +24,7 @@ SkinOnBody readSkinOnBody(const std::string& path, SkinMeshResolver& meshes)
             return skin;
         }
         skin.mesh = meshes.meshOf(package);
-        skin.texture = skinTexture(package);
+        skin.texture = app::preview3d::skinTexture(package);
         if (quiet.takeFailure())
             skin.texture = {};  // a texture that cannot be read is drawn grey rather than not at all
     } catch (const std::exception& e) {

@@ -19,8 +19,8 @@
 #include "app/builder/frm_find_mesh.hpp"
 #include "app/builder/frm_save_filename.hpp"
 #include "app/builder/frm_skin_picker.hpp"
-#include "app/builder/mesh_preview_source.hpp"
-#include "app/builder/mesh_preview_window.hpp"
+#include "app/preview3d/mesh_preview_source.hpp"
+#include "app/preview3d/mesh_preview_window.hpp"
 #include "app/builder/npc_selector.hpp"
 #include "app/builder/package_save.hpp"
 #include "app/builder/window_support.hpp"
@@ -328,7 +328,7 @@ void frmCreateNPCpackage::readSkinTraits()
 
 std::string frmCreateNPCpackage::fitProblemNow() const
 {
-    return m_skinTraits && !m_resolver.skinPath().empty() ? fitProblem(*m_skinTraits, m_selector->npcCode())
+    return m_skinTraits && !m_resolver.skinPath().empty() ? app::skin_index::fitProblem(*m_skinTraits, m_selector->npcCode())
                                                           : std::string();
 }
 
@@ -358,7 +358,7 @@ void frmCreateNPCpackage::paintFitMarks(QPainter& painter, int edition, int firs
     constexpr int kBarHeight = 8;
     const int count = NpcSelector::npcCount(edition);
     for (int cell = 0; cell < NpcSelector::kVisibleCells && firstVisibleCell + cell < count; ++cell)
-        if (fitProblem(*m_skinTraits, edition * 100 + firstVisibleCell + cell).empty())
+        if (app::skin_index::fitProblem(*m_skinTraits, edition * 100 + firstVisibleCell + cell).empty())
             painter.fillRect(cell * NpcSelector::kCellWidth + 4, NpcSelector::kCellHeight - kBarHeight - 2,
                              NpcSelector::kCellWidth - 8, kBarHeight, QColor(0x20, 0xA0, 0x20));
 }
@@ -419,21 +419,21 @@ void frmCreateNPCpackage::cmd3DPreview_Click()
                 return;
         }
         // The mesh the resolution stored and the chosen skin's texture; what
-        // cannot be read is told by openMeshPreview, not the error report.
+        // cannot be read is told by app::preview3d::openMeshPreview, not the error report.
         const std::string meshFile = meshTempPath();
         const std::string skinPath = m_resolver.skinPath();
         // The player knows the skin's mesh package, not the working copy read here.
         const std::string meshPackage =
             m_resolver.boxes().txtMeshPackage.empty() ? meshFile : m_resolver.boxes().txtMeshPackage;
-        const QString title = npcInSkinTitle(m_selector->nameBox()->text().toStdString(), skinPath);
-        openMeshPreview(this, title, meshPackage, [&] {
-            MeshPreviewContent content;
-            PreviewMesh preview = previewMeshFromBody(readWholeFile(meshFile), meshPackage);
+        const QString title = app::preview3d::npcInSkinTitle(m_selector->nameBox()->text().toStdString(), skinPath);
+        app::preview3d::openMeshPreview(this, title, meshPackage, [&] {
+            app::preview3d::MeshPreviewContent content;
+            app::preview3d::PreviewMesh preview = app::preview3d::previewMeshFromBody(readWholeFile(meshFile), meshPackage);
             content.mesh = std::move(preview.mesh);
             content.problem = preview.problem;
             PackageFile skin;
             gsOpenPackageFile(skinPath, skin);
-            content.texture = skinTexture(skin);
+            content.texture = app::preview3d::skinTexture(skin);
             return content;
         }, meshFile);
     });

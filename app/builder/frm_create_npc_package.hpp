@@ -9,7 +9,7 @@
 
 #include <QDialog>
 
-#include "app/builder/skin_fit.hpp"
+#include "app/skin_index/skin_fit.hpp"
 #include "app/builder/skin_resolution.hpp"
 #include "platform/message_service.hpp"
 
@@ -106,7 +106,7 @@ private:
 
     std::string m_selectedFileName;  // SelectedFileName, from the skin picker
     std::string m_meshPackageName;   // MeshPackageName, from the custom mesh search
-    std::optional<SkinTraits> m_skinTraits;  // of the chosen skin, when it could be read
+    std::optional<app::skin_index::SkinTraits> m_skinTraits;  // of the chosen skin, when it could be read
     bool m_loaded = false;
 };
 

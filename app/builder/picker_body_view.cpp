@@ -4,7 +4,7 @@
 #include <QStackedLayout>
 
 #include "app/builder/dressed_figure.hpp"
-#include "app/builder/mesh_preview_window.hpp"
+#include "app/preview3d/mesh_preview_window.hpp"
 #include "platform/quiet_thread.hpp"
 
 namespace app::builder {
@@ -89,7 +89,7 @@ void PickerBodyView::bodyRead(int generation, std::shared_ptr<const SkinOnBody> 
     if (!skin->mesh.mesh) {
         showStatus(QStringLiteral("Mesh not found"), QString::fromStdString(skin->mesh.stop.text));
     } else {
-        auto* view = new MeshView(*skin->mesh.mesh, skin->texture, this);
+        auto* view = new app::preview3d::MeshView(*skin->mesh.mesh, skin->texture, this);
         // The picker's room beside the texture preview, whatever it is.
         view->setMinimumSize(1, 1);
         view->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);

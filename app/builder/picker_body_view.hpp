@@ -1,6 +1,6 @@
 #pragma once
 // The skin picker's 3D view: the current row's skin on its body, in the 3D
-// preview's view (MeshView), beside the texture preview. The skin's mesh is
+// preview's view (app::preview3d::MeshView), beside the texture preview. The skin's mesh is
 // resolved on a worker thread, without the resolution's message boxes, so
 // moving through the list stays quick; a skin whose mesh cannot be found
 // shows "Mesh not found" in the view, with the resolution's message as
@@ -15,9 +15,12 @@
 class QLabel;
 class QStackedLayout;
 
+namespace app::preview3d {
+class MeshView;
+}
+
 namespace app::builder {
 
-class MeshView;
 class SkinMeshResolver;
 struct SkinOnBody;
 
@@ -56,7 +59,7 @@ public:
     void showSkin(const std::string& path);
 
     /// The view of the skin shown now, or null (none yet, or no mesh).
-    MeshView* meshView() const { return m_view; }
+    app::preview3d::MeshView* meshView() const { return m_view; }
     /// The text shown in place of a figure ("Mesh not found", or a hint
     /// while no skin is chosen), or "" while a figure is shown.
     QString statusText() const;
@@ -74,7 +77,7 @@ private:
 
     QStackedLayout* m_stack = nullptr;
     QLabel* m_lblStatus = nullptr;
-    MeshView* m_view = nullptr;
+    app::preview3d::MeshView* m_view = nullptr;
     std::shared_ptr<SkinMeshResolver> m_meshes;
     std::string m_requestedPath;
     std::string m_shownPath;

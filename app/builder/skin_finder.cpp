@@ -236,7 +236,7 @@ void SkinFinder::restoreRemembered()
 
 std::string SkinFinder::problemOf(const app::skin_index::SkinRecord& skin) const
 {
-    return m_npc ? fitProblem(skin.traits, *m_npc) : std::string();
+    return m_npc ? app::skin_index::fitProblem(skin.traits, *m_npc) : std::string();
 }
 
 void SkinFinder::folderListed(const std::string& folder, QListWidget* files)

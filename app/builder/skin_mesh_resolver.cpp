@@ -1,7 +1,7 @@
 #include "app/builder/skin_mesh_resolver.hpp"
 
 #include "app/builder/custom_mesh_search.hpp"
-#include "app/builder/mesh_preview_source.hpp"
+#include "app/preview3d/mesh_preview_source.hpp"
 #include "platform/quiet_thread.hpp"
 
 namespace app::builder {
@@ -13,13 +13,13 @@ std::string shapeId(const ResourceKey& shape) { return shape.GroupID + shape.Ins
 void drawable(const std::string& body, SkinMesh& result)
 {
     try {
-        PreviewMesh preview = previewMeshFromBody(body, result.meshPackage);
+        app::preview3d::PreviewMesh preview = app::preview3d::previewMeshFromBody(body, result.meshPackage);
         if (preview.mesh)
             result.mesh = std::make_shared<const core::render::DrawMesh>(std::move(*preview.mesh));
         else
-            result.stop = {kMeshPreviewTitle, preview.problem};
+            result.stop = {app::preview3d::kMeshPreviewTitle, preview.problem};
     } catch (const std::exception& e) {
-        result.stop = {kMeshPreviewTitle, "The mesh data in " + result.meshPackage + " cannot be read.\n" + e.what()};
+        result.stop = {app::preview3d::kMeshPreviewTitle, "The mesh data in " + result.meshPackage + " cannot be read.\n" + e.what()};
     }
 }
 } // namespace

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "app/builder/builder_files.hpp"
-#include "app/builder/skin_fit.hpp"
+#include "app/skin_index/skin_fit.hpp"
 #include "core/catalogue/npc_paths.hpp"
 #include "core/package/package.hpp"
 #include "core/resources/property_set.hpp"
@@ -200,15 +200,15 @@ bool checkSkinSelection(const std::string& packagePath)
         gsLoadPackage(packagePath, package);
         PropertySet set;
         readFirstPropertySet(package, set);
-        const SelectRefusal refusal = selectRefusal(traitsOf(set));
-        if (refusal == SelectRefusal::NotFullBody) {
+        const app::skin_index::SelectRefusal refusal = app::skin_index::selectRefusal(app::skin_index::traitsOf(set));
+        if (refusal == app::skin_index::SelectRefusal::NotFullBody) {
             platform::messages().message(kInvalidTitle,
                                          "The skin file selected is not a full body skin and it can not be used "
                                          "in an NPC replacement package.",
                                          platform::MessageIcon::Exclamation);
             return false;
         }
-        if (refusal == SelectRefusal::NotAdult) {
+        if (refusal == app::skin_index::SelectRefusal::NotAdult) {
             platform::messages().message(kInvalidTitle,
                                          "The skin file selected is not an adult skin and it can not be used in "
                                          "an NPC replacement package.",

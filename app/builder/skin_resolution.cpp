@@ -2,7 +2,7 @@
 
 #include "app/builder/builder_files.hpp"
 #include "app/builder/game_mesh_lookup.hpp"
-#include "app/builder/skin_fit.hpp"
+#include "app/skin_index/skin_fit.hpp"
 #include "app/shell/game_packages.hpp"
 #include "core/catalogue/npc_paths.hpp"
 #include "core/catalogue/npc_table.hpp"
@@ -160,9 +160,9 @@ bool SkinResolver::mfblnSkinValid(std::int32_t npcCode)
             gsReadPropertySet(body, set);
         glngErrLocation = 2000;
         // Every "age" and "gender" in order; the first that does not suit the NPC stops it.
-        if (const auto refused = saveRefusal(traitsOf(set), npcCode)) {
+        if (const auto refused = app::skin_index::saveRefusal(app::skin_index::traitsOf(set), npcCode)) {
             failure("Invalid Selection",
-                    refused->kind == TraitValue::Age
+                    refused->kind == app::skin_index::TraitValue::Age
                         ? "The skin selected is not the appropriate age for the selected NPC."
                         : "The skin selected is not the appropriate gender for the selected NPC.",
                     platform::MessageIcon::Exclamation);

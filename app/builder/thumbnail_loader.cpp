@@ -4,6 +4,7 @@
 #include "app/skin_index/skin_index.hpp"
 #include "app/skin_index/skin_thumbnails.hpp"
 #include "platform/quiet_thread.hpp"
+#include "app/builder/thumbnail_figures.hpp"
 
 namespace app::builder {
 
@@ -23,7 +24,7 @@ void ThumbnailReader::read(int generation, const QStringList& paths)
     try {
         if (!m_index) {
             m_index = std::make_unique<app::skin_index::SkinIndex>(m_indexFile);
-            m_maker = std::make_unique<app::skin_index::ThumbnailMaker>(*m_index, m_dataPath, m_meshes);
+            m_maker = std::make_unique<app::skin_index::ThumbnailMaker>(*m_index, m_dataPath, thumbnailFigures(m_meshes));
         }
         m_maker->beginBatch();
         for (const QString& path : paths) {

@@ -43,9 +43,6 @@ void drawProgressBar(CanvasBox& box, int done, int total)
     box.repaint();
 }
 
-Hourglass::Hourglass() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-Hourglass::~Hourglass() { QApplication::restoreOverrideCursor(); }
-
 void moveTopOnSmallScreen(QWidget& window)
 {
     const QScreen* screen = window.screen();

@@ -7,6 +7,8 @@
 #include <QImage>
 #include <QWidget>
 
+#include "app/shell/hourglass.hpp"
+
 class QLabel;
 
 namespace app::builder {
@@ -36,14 +38,7 @@ private:
 /// width * done / total, then redrawn at once.
 void drawProgressBar(CanvasBox& box, int done, int total);
 
-/// The hourglass pointer for as long as it lives.
-class Hourglass {
-public:
-    Hourglass();
-    ~Hourglass();
-    Hourglass(const Hourglass&) = delete;
-    Hourglass& operator=(const Hourglass&) = delete;
-};
+using app::shell::Hourglass;
 
 /// Moves the window's top edge to 0 when the screen is 600 pixels high.
 void moveTopOnSmallScreen(QWidget& window);

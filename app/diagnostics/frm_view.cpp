@@ -4,7 +4,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/builder/mesh_preview_window.hpp"
+#include "app/preview3d/mesh_preview_window.hpp"
 #include "app/builder/preview_drawing.hpp"
 #include "app/builder/window_support.hpp"
 #include "app/diagnostics/replacement_mesh_preview.hpp"
@@ -69,11 +69,11 @@ void frmView::cmd3DPreview_Click()
         glngErrLocation = 1000;
         m_cmdFocus->setFocus();
         // The package's own mesh data; the skin's texture when the skin was found, grey otherwise.
-        app::builder::openMeshPreview(this, {}, m_fileName, [&] {
+        app::preview3d::openMeshPreview(this, {}, m_fileName, [&] {
             ReplacementPreview preview = replacementMeshPreview(m_fileName, m_skinPackagePath);
-            return app::builder::MeshPreviewContent{
+            return app::preview3d::MeshPreviewContent{
                 std::move(preview.mesh.mesh), preview.mesh.problem, std::move(preview.texture),
-                app::builder::npcInSkinTitle(preview.npcName, m_skinPackagePath).toStdString()};
+                app::preview3d::npcInSkinTitle(preview.npcName, m_skinPackagePath).toStdString()};
         });
     });
 }

@@ -23,11 +23,11 @@ ReplacementPreview replacementMeshPreview(const std::string& packagePath, const 
     if (const RecordLookup lookup = readReplacementRecord(package); lookup.count == 1)
         if (std::string npcType = firstRecordValue(lookup.record, "NPC Type"); !npcType.empty())
             preview.npcName = std::move(npcType);
-    preview.mesh = app::builder::previewMeshFromPackage(package, packagePath);
+    preview.mesh = app::preview3d::previewMeshFromPackage(package, packagePath);
     if (preview.mesh.mesh && !skinPackagePath.empty()) {
         PackageFile skin;
         if (!failures.capture([&] { gsOpenPackageFile(skinPackagePath, skin); }))
-            preview.texture = app::builder::skinTexture(skin);
+            preview.texture = app::preview3d::skinTexture(skin);
     }
     return preview;
 }

@@ -3,13 +3,13 @@
 // package's own mesh data in the texture of the skin its record names.
 #include <string>
 
-#include "app/builder/mesh_preview_source.hpp"
+#include "app/preview3d/mesh_preview_source.hpp"
 
 namespace app::diagnostics {
 
 struct ReplacementPreview {
     std::string npcName;  // the record's "NPC Type", or the package's file name
-    app::builder::PreviewMesh mesh;
+    app::preview3d::PreviewMesh mesh;
     core::resources::RgbaImage texture;  // empty when the skin was not found or has no texture
 };
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <set>
 
-#include "app/builder/skin_fit.hpp"
+#include "app/skin_index/skin_fit.hpp"
 #include "app/intake/archive_reader.hpp"
 #include "app/intake/random_access.hpp"
 #include "app/skin_index/skin_files.hpp"
@@ -29,7 +29,7 @@ ItemFacts factsOf(app::skin_index::PackageReader& reader, const std::string& pat
     facts.isSkin = package.kind == app::skin_index::PackageKind::Skin;
     if (facts.isSkin)
         for (const std::int32_t code : core::catalogue::allNpcCodes())
-            if (app::builder::fitProblem(package.traits, code).empty())
+            if (app::skin_index::fitProblem(package.traits, code).empty())
                 facts.fits.push_back(code);
     return facts;
 }

@@ -15,7 +15,7 @@
 #include <thread>
 #include <utility>
 
-#include "app/builder/builder_files.hpp"
+#include "app/shell/package_reads.hpp"
 #include "app/diagnostics/failure_capture.hpp"
 #include "core/package/decompress_file.hpp"
 #include "core/package/input_file.hpp"
@@ -257,12 +257,12 @@ PackageFacts PackageReader::read(const std::string& native)
     PackageFacts facts;
     State& s = *m_state;
     s.damaged.clear();
-    if (!app::builder::readSearchedIndex(native, s.index, s.damaged)) {
+    if (!app::shell::readSearchedIndex(native, s.index, s.damaged)) {
         facts.kind = PackageKind::Damaged;
         facts.error = s.damaged.empty() ? std::string() : s.damaged.front().error;
         return facts;
     }
-    const auto& t = app::builder::types();
+    const auto& t = app::shell::types();
     if (!gfblnFileInIndex(s.index, {t.skinDefinition}) || !gfblnFileInIndex(s.index, {t.texture}) ||
         !gfblnFileInIndex(s.index, {t.propertySet}) || gfblnFileInIndex(s.index, {t.notSkin}))
         return facts;
@@ -281,7 +281,7 @@ PackageFacts PackageReader::read(const std::string& native)
         if (property.Name == "name")
             facts.name = property.Text;  // the last one, as for the other properties
         else
-            app::builder::noteTrait(facts.traits, property.Name, property.Number);
+            noteTrait(facts.traits, property.Name, property.Number);
     };
     const auto failure = s.capture.capture([&] {
         try {

@@ -67,7 +67,7 @@ enum class PackageKind : std::int64_t { Other = 0, Skin = 1, Damaged = 2 };
 struct PackageFacts {
     PackageKind kind = PackageKind::Other;
     std::string name;  // "name" of a skin's property set
-    app::builder::SkinTraits traits;
+    SkinTraits traits;
     std::string error;  // why a damaged package cannot be read
 };
 

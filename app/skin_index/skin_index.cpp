@@ -76,7 +76,7 @@ std::string fileNameOf(const std::string& path)
 // Each "age" and "gender" as its kind's letter and the value's eight bytes.
 constexpr std::size_t kCheckBytes = 1 + sizeof(double);
 
-std::string packedChecks(const std::vector<app::builder::TraitValue>& checks)
+std::string packedChecks(const std::vector<TraitValue>& checks)
 {
     std::string bytes;
     bytes.reserve(checks.size() * kCheckBytes);
@@ -89,9 +89,8 @@ std::string packedChecks(const std::vector<app::builder::TraitValue>& checks)
     return bytes;
 }
 
-void unpackChecks(std::string_view bytes, std::vector<app::builder::TraitValue>& checks)
+void unpackChecks(std::string_view bytes, std::vector<TraitValue>& checks)
 {
-    using app::builder::TraitValue;
     checks.clear();
     for (std::size_t at = 0; at + kCheckBytes <= bytes.size(); at += kCheckBytes) {
         const auto kind = static_cast<TraitValue::Kind>(bytes[at]);

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "app/builder/skin_fit.hpp"
+#include "app/skin_index/skin_fit.hpp"
 #include "platform/message_service.hpp"
 
 namespace app::skin_index {
@@ -31,7 +31,7 @@ void setIndexFile(const std::string& file);
 struct SkinRecord {
     std::string path;  // relative to the data folder, "/" separators: "Downloads/Maids/maid.package"
     std::string name;  // the property set's "name", or ""
-    app::builder::SkinTraits traits;
+    SkinTraits traits;
 
     std::string fileName() const;
     /// The folder as the picker lists it: "/Downloads/Maids".

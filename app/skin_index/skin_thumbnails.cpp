@@ -2,7 +2,6 @@
 
 #include <sys/stat.h>
 
-#include "app/builder/dressed_figure.hpp"
 #include "core/render/png_writer.hpp"
 
 namespace app::skin_index {
@@ -48,8 +47,8 @@ std::string sheetNote(const std::string& reason)
 }
 
 ThumbnailMaker::ThumbnailMaker(SkinIndex& index, std::string dataPath,
-                               std::shared_ptr<app::builder::SkinMeshResolver> meshes)
-    : m_index(index), m_dataPath(std::move(dataPath)), m_meshes(std::move(meshes))
+                               std::shared_ptr<FigureDrawer> figures)
+    : m_index(index), m_dataPath(std::move(dataPath)), m_figures(std::move(figures))
 {
 }
 
@@ -57,7 +56,7 @@ void ThumbnailMaker::beginBatch()
 {
     const std::uint64_t digest = m_index.foldersDigest(m_dataPath);
     if (m_digestKnown && digest != m_digest)
-        m_meshes->forgetCustomMeshes();
+        m_figures->forgetCustomMeshes();
     m_digest = digest;
     m_digestKnown = true;
 }
@@ -84,8 +83,7 @@ Thumbnail ThumbnailMaker::thumbnail(const std::string& path)
             thumbnail.note = sheetNote(restFrom(kept->meshStamp, 2));
         return thumbnail;
     }
-    const app::builder::DressedFigure figure =
-        app::builder::drawDressedFigure(m_dataPath + "/" + path, *m_meshes, kThumbnailSize);
+    const DrawnFigure figure = m_figures->draw(m_dataPath + "/" + path, kThumbnailSize);
     ++m_made;
     if (!figure.picture.empty())
         thumbnail.png = core::render::encodePng(figure.picture);
@@ -94,8 +92,8 @@ Thumbnail ThumbnailMaker::thumbnail(const std::string& path)
     if (figure.dressed) {
         stamp = std::string(kMeshStamp) + "\n" + figure.meshPackage + "\n" + fileStamp(figure.meshPackage);
     } else {
-        stamp = std::string(kSheetStamp) + "\n" + std::to_string(m_digest) + "\n" + figure.stop.text;
-        thumbnail.note = sheetNote(figure.stop.text);
+        stamp = std::string(kSheetStamp) + "\n" + std::to_string(m_digest) + "\n" + figure.stop;
+        thumbnail.note = sheetNote(figure.stop);
     }
     m_index.storeThumbnail(m_dataPath, path, thumbnail.png, stamp);
     return thumbnail;

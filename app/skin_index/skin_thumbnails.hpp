@@ -10,14 +10,32 @@
 #include <memory>
 #include <string>
 
-#include "app/builder/skin_mesh_resolver.hpp"
 #include "app/skin_index/skin_index.hpp"
+#include "core/resources/rgba_image.hpp"
 
 namespace app::skin_index {
 
 /// Pixels on each side of a thumbnail; `render SKIN.package --size 128`
 /// draws the same picture.
 inline constexpr int kThumbnailSize = 128;
+
+/// A skin's figure as drawn for its thumbnail.
+struct DrawnFigure {
+    core::resources::RgbaImage picture;  // empty when the skin has nothing to show
+    bool dressed = false;                // the figure, not the texture sheet
+    std::string meshPackage;             // the mesh's package, when dressed
+    std::string stop;                    // why the figure could not be drawn
+};
+
+/// Draws a skin's dressed figure (the texture sheet where no mesh resolves).
+/// The builder gives one that finds meshes as the builder does.
+class FigureDrawer {
+public:
+    virtual ~FigureDrawer() = default;
+    virtual DrawnFigure draw(const std::string& skinPath, int size) = 0;
+    /// Custom meshes are looked for anew at the next draw.
+    virtual void forgetCustomMeshes() = 0;
+};
 
 struct Thumbnail {
     std::string png;   // empty when the skin has nothing to show
@@ -28,7 +46,7 @@ struct Thumbnail {
 class ThumbnailMaker {
 public:
     /// dataPath: the folder the index's paths are relative to.
-    ThumbnailMaker(SkinIndex& index, std::string dataPath, std::shared_ptr<app::builder::SkinMeshResolver> meshes);
+    ThumbnailMaker(SkinIndex& index, std::string dataPath, std::shared_ptr<FigureDrawer> figures);
 
     /// Looks at the folders again (call once per batch): when anything below
     /// them changed, texture-sheet thumbnails and custom meshes are found anew.
@@ -44,7 +62,7 @@ private:
 
     SkinIndex& m_index;
     std::string m_dataPath;
-    std::shared_ptr<app::builder::SkinMeshResolver> m_meshes;
+    std::shared_ptr<FigureDrawer> m_figures;
     std::uint64_t m_digest = 0;
     bool m_digestKnown = false;
     std::size_t m_made = 0;

@@ -1,4 +1,4 @@
-#include "app/builder/skin_fit.hpp"
+#include "app/skin_index/skin_fit.hpp"
 
 #include <gtest/gtest.h>
 
@@ -7,9 +7,9 @@
 
 namespace {
 
-using app::builder::fitProblem;
-using app::builder::SelectRefusal;
-using app::builder::traitsOf;
+using app::skin_index::fitProblem;
+using app::skin_index::SelectRefusal;
+using app::skin_index::traitsOf;
 
 PropertySet properties(std::initializer_list<std::pair<const char*, double>> list)
 {
@@ -64,19 +64,19 @@ TEST(SkinFit, ReasonsFollowTheBuildersChecksInOrder)
         std::string shown;
         for (const auto& property : c.skin.Properties)
             shown += property.Name + "=" + std::to_string(property.Number) + " ";
-        EXPECT_EQ(fitProblem(traitsOf(c.skin), c.npc), c.reason) << c.npc << ": " << shown;
+        EXPECT_EQ(app::skin_index::fitProblem(app::skin_index::traitsOf(c.skin), c.npc), c.reason) << c.npc << ": " << shown;
     }
 }
 
 TEST(SkinFit, TraitsKeepTheLastValueForShowingAndEveryCheckInOrder)
 {
-    const auto traits = traitsOf(properties({{"age", 2}, {"outfit", 8}, {"gender", 1}, {"age", 8}, {"outfit", 4}}));
+    const auto traits = app::skin_index::traitsOf(properties({{"age", 2}, {"outfit", 8}, {"gender", 1}, {"age", 8}, {"outfit", 4}}));
     EXPECT_EQ(traits.age, 8.0);
     EXPECT_EQ(traits.outfit, 4.0);
     EXPECT_TRUE(traits.fullBody);
-    using app::builder::TraitValue;
-    EXPECT_EQ(traits.checks, (std::vector<TraitValue>{{TraitValue::Age, 2}, {TraitValue::Gender, 1}, {TraitValue::Age, 8}}));
-    EXPECT_EQ(app::builder::selectRefusal(traitsOf(properties({{"outfit", 8}}))), SelectRefusal::NotAdult);
+    using app::skin_index::TraitValue;
+    EXPECT_EQ(traits.checks, (std::vector<app::skin_index::TraitValue>{{app::skin_index::TraitValue::Age, 2}, {app::skin_index::TraitValue::Gender, 1}, {app::skin_index::TraitValue::Age, 8}}));
+    EXPECT_EQ(app::skin_index::selectRefusal(app::skin_index::traitsOf(properties({{"outfit", 8}}))), app::skin_index::SelectRefusal::NotAdult);
 }
 
 } // namespace

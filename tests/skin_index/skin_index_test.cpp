@@ -423,8 +423,8 @@ TEST_F(SkinIndexTest, EveryAgeAndGenderIsKeptInOrderForTheFit)
     const auto skins = SkinIndex(cacheFile()).skins(dataPath);  // read back from the file
     ASSERT_EQ(paths(skins), (std::vector<std::string>{"Downloads/ageless.package", "Downloads/twice.package"}));
     core::catalogue::loadCatalogue();
-    EXPECT_EQ(app::builder::fitProblem(skins[0].traits, 0), "no age given");
-    EXPECT_EQ(app::builder::fitProblem(skins[1].traits, 0), "for children");
+    EXPECT_EQ(app::skin_index::fitProblem(skins[0].traits, 0), "no age given");
+    EXPECT_EQ(app::skin_index::fitProblem(skins[1].traits, 0), "for children");
     EXPECT_EQ(skins[1].traits.age, 8.0);  // shown as the detail box shows it
 }
 

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "app/builder/thumbnail_figures.hpp"
 #include "core/resources/resource_writers.hpp"
 #include "tests/builder/builder_fixture.hpp"
 #include "tests/core/resources/geometry_fixture.hpp"
@@ -35,7 +36,7 @@ TEST_F(SkinThumbnailsTest, KeptUntilTheMeshChangesGoesOrComesBack)
 {
     SkinIndex index(cacheFile());
     index.refresh(dataPath);
-    auto meshes = std::make_shared<app::builder::SkinMeshResolver>(downloads());
+    auto meshes = app::builder::thumbnailFigures(std::make_shared<app::builder::SkinMeshResolver>(downloads()));
     ThumbnailMaker maker(index, dataPath, meshes);
     const app::skin_index::Thumbnail first = maker.thumbnail("Downloads/maid.package");
     EXPECT_TRUE(first.dressed);
@@ -45,7 +46,8 @@ TEST_F(SkinThumbnailsTest, KeptUntilTheMeshChangesGoesOrComesBack)
     {
         // Another opening takes it from the index.
         SkinIndex again(cacheFile());
-        ThumbnailMaker second(again, dataPath, std::make_shared<app::builder::SkinMeshResolver>(downloads()));
+        ThumbnailMaker second(again, dataPath,
+                              app::builder::thumbnailFigures(std::make_shared<app::builder::SkinMeshResolver>(downloads())));
         EXPECT_EQ(second.thumbnail("Downloads/maid.package").png, first.png);
         EXPECT_EQ(second.made(), 0u);
     }

@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "app/builder/frm_skin_picker.hpp"
-#include "app/builder/mesh_preview_window.hpp"
+#include "app/preview3d/mesh_preview_window.hpp"
 #include "app/builder/picker_body_view.hpp"
 #include "app/builder/skin_finder.hpp"
 #include "tests/app/builder/demo_game_fixture.hpp"

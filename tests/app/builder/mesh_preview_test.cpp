@@ -14,7 +14,7 @@
 #include "app/builder/frm_create_npc_package.hpp"
 #include "app/builder/frm_save_filename.hpp"
 #include "app/builder/frm_skin_picker.hpp"
-#include "app/builder/mesh_preview_window.hpp"
+#include "app/preview3d/mesh_preview_window.hpp"
 #include "app/diagnostics/frm_view.hpp"
 #include "core/catalogue/npc_paths.hpp"
 #include "core/render/draw_mesh.hpp"
@@ -29,8 +29,8 @@
 
 namespace {
 
-using app::builder::MeshPreviewWindow;
-using app::builder::MeshView;
+using app::preview3d::MeshPreviewWindow;
+using app::preview3d::MeshView;
 using tests::BuilderOnDemoGame;
 
 /// How many pixels of the view show the figure, and how many of them are
@@ -91,12 +91,12 @@ void exercisePreview(MeshPreviewWindow& window, const std::string& expectedTitle
     tests::screenshot(window, shot);
 
     QTest::keyClick(view, Qt::Key_Right);
-    EXPECT_DOUBLE_EQ(view->yaw(), app::builder::kTurnStep);
+    EXPECT_DOUBLE_EQ(view->yaw(), app::preview3d::kTurnStep);
     QTest::keyClick(view, Qt::Key_Left);
     QTest::keyClick(view, Qt::Key_Left);
-    EXPECT_DOUBLE_EQ(view->yaw(), -app::builder::kTurnStep);
+    EXPECT_DOUBLE_EQ(view->yaw(), -app::preview3d::kTurnStep);
     QTest::keyClick(view, Qt::Key_Plus);
-    EXPECT_DOUBLE_EQ(view->zoom(), app::builder::kZoomStep);
+    EXPECT_DOUBLE_EQ(view->zoom(), app::preview3d::kZoomStep);
     QTest::keyClick(view, Qt::Key_Minus);
     EXPECT_DOUBLE_EQ(view->zoom(), 1.0);
 
@@ -113,7 +113,7 @@ void exercisePreview(MeshPreviewWindow& window, const std::string& expectedTitle
     QWheelEvent wheel(QPointF(256, 256), view->mapToGlobal(QPointF(256, 256)), {}, QPoint(0, 240), Qt::NoButton,
                       Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(view, &wheel);
-    EXPECT_NEAR(view->zoom(), app::builder::kZoomStep * app::builder::kZoomStep, 1e-9);
+    EXPECT_NEAR(view->zoom(), app::preview3d::kZoomStep * app::preview3d::kZoomStep, 1e-9);
 
     QTest::keyClick(view, Qt::Key_Escape);
     EXPECT_FALSE(window.isVisible());
@@ -142,7 +142,7 @@ TEST_F(BuilderOnDemoGame, maidIsPreviewedIn3DBeforeSaveAndFromTheViewer)
     tests::screenshot(builder, QStringLiteral("builder_3d_button"));
 
     bool shown = false;
-    tests::whenShown<MeshPreviewWindow>([&](MeshPreviewWindow& window) {
+    tests::whenShown<app::preview3d::MeshPreviewWindow>([&](app::preview3d::MeshPreviewWindow& window) {
         shown = true;
         exercisePreview(window, "Female Maid in " + file.toStdString(), QStringLiteral("mesh_preview_builder"));
     });
@@ -165,7 +165,7 @@ TEST_F(BuilderOnDemoGame, maidIsPreviewedIn3DBeforeSaveAndFromTheViewer)
     viewer.show();
     QApplication::processEvents();
     shown = false;
-    tests::whenShown<MeshPreviewWindow>([&](MeshPreviewWindow& window) {
+    tests::whenShown<app::preview3d::MeshPreviewWindow>([&](app::preview3d::MeshPreviewWindow& window) {
         shown = true;
         exercisePreview(window, "Female Maid in " + file.toStdString(), QStringLiteral("mesh_preview_viewer"));
     });
@@ -179,20 +179,20 @@ TEST_F(BuilderOnDemoGame, meshThatCannotBeReadIsToldInAMessageNamingTheFile)
 {
     const struct {
         const char* what;
-        std::function<app::builder::MeshPreviewContent()> load;
+        std::function<app::preview3d::MeshPreviewContent()> load;
         platform::MessageIcon icon;
         const char* detail;  // what only the detail text holds
     } cases[] = {
-        {"damaged", [] () -> app::builder::MeshPreviewContent {
+        {"damaged", [] () -> app::preview3d::MeshPreviewContent {
              throw core::resources::GeometryDataError("Damaged mesh data: group \"body\" names value 9 of 4");
          }, platform::MessageIcon::Critical, "names value 9 of 4"},
-        {"no triangles", [] { return app::builder::MeshPreviewContent{std::nullopt, "/x/mesh.package holds no mesh data.", {}, {}}; },
+        {"no triangles", [] { return app::preview3d::MeshPreviewContent{std::nullopt, "/x/mesh.package holds no mesh data.", {}, {}}; },
          platform::MessageIcon::Exclamation, nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const std::size_t before = scripted.records().size();
-        EXPECT_FALSE(app::builder::openMeshPreview(nullptr, QStringLiteral("Female Maid"), "/x/mesh.package", c.load,
+        EXPECT_FALSE(app::preview3d::openMeshPreview(nullptr, QStringLiteral("Female Maid"), "/x/mesh.package", c.load,
                                                    "/tmp/temp/MeshTemp.Gladewick"));
         ASSERT_EQ(scripted.records().size(), before + 1);
         const auto& shown = scripted.records().back();
@@ -282,7 +282,7 @@ TEST_F(PreviewOfABody, MouseTiltsPansAndZoomsTowardsThePointer)
     QWheelEvent wheel(pointer, view->mapToGlobal(pointer), {}, QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
                       Qt::NoScrollPhase, false);
     QApplication::sendEvent(view, &wheel);
-    EXPECT_DOUBLE_EQ(view->zoom(), app::builder::kZoomStep);
+    EXPECT_DOUBLE_EQ(view->zoom(), app::preview3d::kZoomStep);
     const QPointF after = (pointer - centre - view->pan()) / view->zoom();
     EXPECT_NEAR(after.x(), under.x(), 1e-9);
     EXPECT_NEAR(after.y(), under.y(), 1e-9);

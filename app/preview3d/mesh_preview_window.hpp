@@ -20,7 +20,7 @@
 
 class QCheckBox;
 
-namespace app::builder {
+namespace app::preview3d {
 
 class MeshFrameWorker;
 
@@ -135,4 +135,4 @@ inline constexpr double kTurnStep = 15;
 inline constexpr double kZoomStep = 1.15;
 inline constexpr double kPanStep = 24;
 
-} // namespace app::builder
+} // namespace app::preview3d

@@ -1,4 +1,4 @@
-#include "app/builder/skin_fit.hpp"
+#include "app/skin_index/skin_fit.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -7,7 +7,7 @@
 #include "core/catalogue/npc_table.hpp"
 #include "core/resources/property_set.hpp"
 
-namespace app::builder {
+namespace app::skin_index {
 
 namespace {
 
@@ -151,4 +151,4 @@ std::string fitProblem(const SkinTraits& skin, std::int32_t npcCode)
                                             : genderProblem(refused->value, gflngGetNPCgender(npcCode));
 }
 
-} // namespace app::builder
+} // namespace app::skin_index

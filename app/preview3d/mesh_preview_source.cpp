@@ -1,14 +1,18 @@
-#include "app/builder/mesh_preview_source.hpp"
+#include "app/preview3d/mesh_preview_source.hpp"
 
 #include <algorithm>
 
-#include "app/builder/builder_files.hpp"
+#include "app/shell/package_reads.hpp"
 #include "core/package/decompress_file.hpp"
 #include "core/resources/geometry_data.hpp"
 #include "core/resources/texture.hpp"
 #include "platform/refpack_commands.hpp"
 
-namespace app::builder {
+namespace app::preview3d {
+
+using shell::firstBody;
+using shell::storedBody;
+using shell::types;
 
 PreviewMesh previewMeshFromBody(const std::string& body, const std::string& origin)
 {
@@ -70,4 +74,4 @@ core::resources::RgbaImage skinTexture(const PackageFile& skin)
     return image;
 }
 
-} // namespace app::builder
+} // namespace app::preview3d

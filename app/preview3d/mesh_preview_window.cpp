@@ -1,4 +1,4 @@
-#include "app/builder/mesh_preview_window.hpp"
+#include "app/preview3d/mesh_preview_window.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -12,14 +12,14 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
-#include "app/builder/mesh_frame_worker.hpp"
-#include "app/builder/mesh_preview_source.hpp"
-#include "app/builder/window_support.hpp"
+#include "app/preview3d/mesh_frame_worker.hpp"
+#include "app/preview3d/mesh_preview_source.hpp"
+#include "app/shell/hourglass.hpp"
 #include "platform/error_trap.hpp"
 #include "platform/message_service.hpp"
 #include "platform/winfs.hpp"
 
-namespace app::builder {
+namespace app::preview3d {
 namespace {
 constexpr int kViewSize = 512;
 constexpr double kDegreesPerPixel = 0.6;  // a drag across the view turns the figure almost a full turn
@@ -307,7 +307,7 @@ bool openMeshPreview(QWidget* parent, const QString& title, const std::string& f
 {
     MeshPreviewContent content;
     try {
-        Hourglass hourglass;
+        shell::Hourglass hourglass;
         content = load();
     } catch (const std::exception& e) {
         // A damaged mesh is the file's fault, not the program's: the player
@@ -330,4 +330,4 @@ bool openMeshPreview(QWidget* parent, const QString& title, const std::string& f
     return true;
 }
 
-} // namespace app::builder
+} // namespace app::preview3d

@@ -1,6 +1,6 @@
-#include "app/builder/mesh_frame_worker.hpp"
+#include "app/preview3d/mesh_frame_worker.hpp"
 
-namespace app::builder {
+namespace app::preview3d {
 
 MeshFrameWorker::MeshFrameWorker(std::shared_ptr<const core::render::DrawMesh> mesh,
                                  std::shared_ptr<const core::resources::RgbaImage> texture,
@@ -69,4 +69,4 @@ void MeshFrameWorker::run()
     }
 }
 
-} // namespace app::builder
+} // namespace app::preview3d

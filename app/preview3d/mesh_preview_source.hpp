@@ -9,7 +9,7 @@
 #include "core/render/draw_mesh.hpp"
 #include "core/resources/rgba_image.hpp"
 
-namespace app::builder {
+namespace app::preview3d {
 
 inline constexpr const char* kMeshPreviewTitle = "Mesh Preview";
 
@@ -40,4 +40,4 @@ std::string nothingDrawnProblem(const std::string& origin);
 /// when none is usable or its stream is damaged.
 core::resources::RgbaImage skinTexture(const PackageFile& skin);
 
-} // namespace app::builder
+} // namespace app::preview3d

@@ -10,7 +10,7 @@
 
 struct PropertySet;
 
-namespace app::builder {
+namespace app::skin_index {
 
 /// Whether an NPC of npcAge (4 teen, 8 adult, 16 elder) may wear a skin of
 /// this "age" value: the NPC's bit is set in the value taken as a byte. A
@@ -62,4 +62,4 @@ std::optional<TraitValue> saveRefusal(const SkinTraits& skin, std::int32_t npcCo
 /// children", "for male Sims").
 std::string fitProblem(const SkinTraits& skin, std::int32_t npcCode);
 
-} // namespace app::builder
+} // namespace app::skin_index

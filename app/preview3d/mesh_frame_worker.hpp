@@ -12,7 +12,7 @@
 
 #include "core/render/mesh_renderer.hpp"
 
-namespace app::builder {
+namespace app::preview3d {
 
 class MeshFrameWorker {
 public:
@@ -56,4 +56,4 @@ private:
     std::thread m_thread;  // last: started once everything it uses exists
 };
 
-} // namespace app::builder
+} // namespace app::preview3d
