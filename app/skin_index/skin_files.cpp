@@ -246,7 +246,6 @@ struct PackageReader::State {
     app::diagnostics::FailureCapture capture;
     core::package::DecompressionMarkerScope marker;  // one marker for the whole refresh
     std::vector<IndexEntry> index;
-    std::vector<platform::DamagedFile> damaged;
 };
 
 PackageReader::PackageReader() : m_state(std::make_unique<State>()) {}
@@ -254,12 +253,30 @@ PackageReader::~PackageReader() = default;
 
 PackageFacts PackageReader::read(const std::string& native)
 {
+    return readOpened([&](std::optional<core::package::InputFile>& file) { file.emplace(native); }, native);
+}
+
+PackageFacts PackageReader::read(int folderFd, const std::string& name, const std::string& native)
+{
+    return readOpened([&](std::optional<core::package::InputFile>& file) { file.emplace(folderFd, name, native); },
+                      native);
+}
+
+PackageFacts PackageReader::readOpened(const std::function<void(std::optional<core::package::InputFile>&)>& open,
+                                       const std::string& native)
+{
     PackageFacts facts;
     State& s = *m_state;
-    s.damaged.clear();
-    if (!app::builder::readSearchedIndex(native, s.index, s.damaged)) {
+    // Opened once for the index and the property set alike.
+    std::optional<core::package::InputFile> file;
+    try {
+        open(file);
+        core::package::readPackageIndex(*file, s.index);
+    } catch (const platform::RunError& e) {
         facts.kind = PackageKind::Damaged;
-        facts.error = s.damaged.empty() ? std::string() : s.damaged.front().error;
+        // A file gone since the folder was listed is no damaged package.
+        if (platform::fileExists(native))
+            facts.error = e.what();
         return facts;
     }
     const auto& t = app::builder::types();
@@ -288,8 +305,7 @@ PackageFacts PackageReader::read(const std::string& native)
             if (first->Offset < 0 || first->Size < 0)
                 core::package::pastEnd();
             std::string stored(static_cast<std::size_t>(first->Size), '\0');
-            core::package::InputFile(native).readAt(stored.data(), stored.size(),
-                                                    static_cast<std::uint64_t>(first->Offset));
+            file->readAt(stored.data(), stored.size(), static_cast<std::uint64_t>(first->Offset));
             core::resources::forEachStreamedProperty(stored, kNameBytes, keep);
         } catch (...) {
             platform::reportCurrentException("modSimsPackage", "gsReadPropertySet");

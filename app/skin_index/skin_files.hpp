@@ -6,11 +6,13 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "app/skin_index/skin_index.hpp"
+#include "core/package/input_file.hpp"
 
 namespace app::skin_index {
 
@@ -80,9 +82,14 @@ public:
     PackageReader(const PackageReader&) = delete;
     PackageReader& operator=(const PackageReader&) = delete;
     PackageFacts read(const std::string& native);
+    /// The package name inside the open folder folderFd, whose whole path
+    /// is native.
+    PackageFacts read(int folderFd, const std::string& name, const std::string& native);
 
 private:
     struct State;
+    PackageFacts readOpened(const std::function<void(std::optional<core::package::InputFile>&)>& open,
+                            const std::string& native);
     std::unique_ptr<State> m_state;
 };
 

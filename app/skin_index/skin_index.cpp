@@ -1,7 +1,9 @@
 #include "app/skin_index/skin_index.hpp"
 
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -101,6 +103,19 @@ void unpackChecks(std::string_view bytes, std::vector<app::builder::TraitValue>&
         checks.push_back({kind, value});
     }
 }
+
+/// A descriptor closed when it goes out of use; -1 when the open failed.
+struct FileHandle {
+    explicit FileHandle(int descriptor) : fd(descriptor) {}
+    ~FileHandle()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    FileHandle(const FileHandle&) = delete;
+    FileHandle& operator=(const FileHandle&) = delete;
+    const int fd;
+};
 
 void removeDatabaseFiles(const std::string& file)
 {
@@ -392,15 +407,27 @@ std::size_t SkinIndex::updateFolders(std::int64_t root, const std::string& nativ
     }
 
     std::vector<std::pair<const FoundPackage*, PackageFacts>> read;
-    std::unique_ptr<PackageReader> reader;
     stopped = false;
-    for (const FoundPackage* package : toRead) {
-        if (!reader)
-            reader = std::make_unique<PackageReader>();
-        read.emplace_back(package, reader->read(nativeRoot + package->path));
-        if (progress && !progress(read.size(), toRead.size())) {
-            stopped = read.size() < toRead.size();
-            break;
+    if (!toRead.empty()) {
+        PackageReader reader;
+        // Each package is opened from its folder: one name to look up, not
+        // the dozen folders of its whole path.
+        const FileHandle rootFd(::open(nativeRoot.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        for (std::size_t k = 0, next = 0; k < changed.size() && !stopped; ++k) {
+            if (next == afterEach[k])
+                continue;
+            const FileHandle folderFd(rootFd.fd < 0 ? -1 : ::openat(rootFd.fd, changed[k]->path.c_str(),
+                                                                   O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+            for (; next < afterEach[k]; ++next) {
+                const FoundPackage* package = toRead[next];
+                const std::string native = nativeRoot + package->path;
+                read.emplace_back(package, folderFd.fd < 0 ? reader.read(native)
+                                                           : reader.read(folderFd.fd, fileNameOf(package->path), native));
+                if (progress && !progress(read.size(), toRead.size())) {
+                    stopped = read.size() < toRead.size();
+                    break;
+                }
+            }
         }
     }
     // Folders read to the end: only they are marked up to date, so a stop

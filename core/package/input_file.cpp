@@ -33,6 +33,17 @@ InputFile::InputFile(const std::string& path) : m_path(path)
             m_fd = ::open(native.c_str(), kOpenFlags);
         }
     }
+    checkOpened();
+}
+
+InputFile::InputFile(int folderFd, const std::string& name, const std::string& path) : m_path(path)
+{
+    m_fd = ::openat(folderFd, name.c_str(), kOpenFlags);
+    checkOpened();
+}
+
+void InputFile::checkOpened()
+{
     if (m_fd < 0) {
         if (errno == ENOENT || errno == ENOTDIR)
             platform::throwRunError(platform::kFileNotFound, "File not found");

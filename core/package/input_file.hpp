@@ -13,6 +13,10 @@ class InputFile {
 public:
     /// Opens path; "File not found" or "Path/File access error" when it cannot.
     explicit InputFile(const std::string& path);
+    /// Opens name inside the open folder folderFd, as a listing of that
+    /// folder spelled it: one name to look up instead of every folder of
+    /// the path. path names the file in messages.
+    InputFile(int folderFd, const std::string& name, const std::string& path);
     ~InputFile();
     InputFile(const InputFile&) = delete;
     InputFile& operator=(const InputFile&) = delete;
@@ -32,6 +36,8 @@ public:
     void readAt(char* destination, std::size_t count, std::uint64_t offset) const;
 
 private:
+    void checkOpened();
+
     std::string m_path;
     int m_fd = -1;
     mutable std::uint64_t m_size = 0;
