@@ -397,7 +397,7 @@ std::size_t SkinIndex::updateFolders(std::int64_t root, const std::string& nativ
     for (const FoundFolder* folder : changed) {
         for (const FoundPackage& package : folder->packages) {
             const auto was = known.find(package.path);
-            const bool same = was != known.end() && was->second == package.stamp;
+            const bool same = package.stamped && was != known.end() && was->second == package.stamp;
             if (was != known.end())
                 known.erase(was);
             if (!same)
@@ -431,10 +431,16 @@ std::size_t SkinIndex::updateFolders(std::int64_t root, const std::string& nativ
         }
     }
     // Folders read to the end: only they are marked up to date, so a stop
-    // part way leaves the rest to the next refresh.
-    std::vector<const FoundFolder*> done;
-    for (std::size_t k = 0; k < changed.size() && afterEach[k] <= read.size(); ++k)
-        done.push_back(changed[k]);
+    // part way leaves the rest to the next refresh. A package listed
+    // without a stat adds its part to the digest as it was opened.
+    std::vector<std::pair<const FoundFolder*, std::uint64_t>> done;
+    for (std::size_t k = 0, next = 0; k < changed.size() && afterEach[k] <= read.size(); ++k) {
+        std::uint64_t digest = changed[k]->digest;
+        for (; next < afterEach[k]; ++next)
+            if (!read[next].first->stamped)
+                digest += digestPart(fileNameOf(read[next].first->path).c_str(), read[next].second.stamp);
+        done.emplace_back(changed[k], digest);
+    }
 
     WriteTransaction transaction(*m_db);
     Statement upsert(m_db->handle(),
@@ -445,15 +451,16 @@ std::size_t SkinIndex::updateFolders(std::int64_t root, const std::string& nativ
                      " outfit=excluded.outfit, age=excluded.age, gender=excluded.gender, fullbody=excluded.fullbody,"
                      " checks=excluded.checks, error=excluded.error, thumbnail=NULL");
     for (const auto& [package, facts] : read) {
+        const FileStamp& stamp = package->stamped ? package->stamp : facts.stamp;
         const auto slash = package->path.rfind('/');
         upsert.bind(1, root)
             .bind(2, package->path)
             .bind(3, package->path.substr(0, slash == std::string::npos ? 0 : slash))
             .bind(4, fileNameOf(package->path))
-            .bind(5, package->stamp.size)
-            .bind(6, package->stamp.modified)
-            .bind(7, package->stamp.changed)
-            .bind(8, package->stamp.inode)
+            .bind(5, stamp.size)
+            .bind(6, stamp.modified)
+            .bind(7, stamp.changed)
+            .bind(8, stamp.inode)
             .bind(9, static_cast<std::int64_t>(facts.kind))
             .bind(10, facts.name)
             .bind(11, facts.traits.outfit)
@@ -467,8 +474,8 @@ std::size_t SkinIndex::updateFolders(std::int64_t root, const std::string& nativ
     Statement keepDigest(m_db->handle(),
                          "INSERT INTO folders(root, path, digest) VALUES(?,?,?)"
                          " ON CONFLICT(root, path) DO UPDATE SET digest=excluded.digest");
-    for (const FoundFolder* folder : done)
-        keepDigest.bind(1, root).bind(2, folder->path).bind(3, static_cast<std::int64_t>(folder->digest)).run();
+    for (const auto& [folder, digest] : done)
+        keepDigest.bind(1, root).bind(2, folder->path).bind(3, static_cast<std::int64_t>(digest)).run();
     // Removed packages and folders are known only once every folder was
     // walked to the end.
     if (!stopped) {

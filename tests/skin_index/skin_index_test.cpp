@@ -414,6 +414,26 @@ TEST_F(SkinIndexTest, ASkinRewrittenWithItsOldSizeAndTimeIsReadAgain)
     EXPECT_EQ(index.skins(dataPath)[0].name, "Pink");
 }
 
+// A folder the index has not seen is listed without a stat of each plain
+// package: the stamps taken as they are read must give the digest that the
+// next walk, which stats each one, finds again.
+TEST_F(SkinIndexTest, ANewFolderReadOnceIsUnchangedToTheNextRefresh)
+{
+    skin("Downloads/New/maid.package", "Blue");
+    skin("Downloads/Other/police.package", "Police");
+    std::filesystem::create_symlink(dataPath + "/Downloads/Other/police.package", downloads() + "/New/link.package");
+    put(downloads() + "/New/cut.package", std::string(24, 'D'));
+    SkinIndex index(cacheFile());
+    EXPECT_EQ(index.refresh(dataPath).read, 4u);
+    const auto again = index.refresh(dataPath);
+    EXPECT_FALSE(again.changed);
+    EXPECT_EQ(again.read, 0u);
+    ASSERT_EQ(again.damaged.size(), 1u);
+    EXPECT_EQ(paths(index.skins(dataPath)),
+              (std::vector<std::string>{"Downloads/New/link.package", "Downloads/New/maid.package",
+                                        "Downloads/Other/police.package"}));
+}
+
 // A package is read through its folder's descriptor, by the name the walk
 // listed: whatever that name has become since is judged as the whole path
 // would be, and nothing that is no plain file is waited on.
