@@ -2,17 +2,23 @@
 // [--yaw DEGREES]: a picture of the first mesh data in PACKAGE, textured with
 // the skin's texture or shaded grey, in the fixed view the mesh preview uses
 // for checkable pictures (orthographic, model turned about Z by the yaw, its
-// screen box centred and spanning 90% of the larger side).
+// screen box centred and spanning 90% of the larger side). PACKAGE may be a
+// skin (a SKIN definition and a texture): its mesh is resolved as the
+// builder resolves it and the figure dressed in it is drawn, the picture
+// the skin picker's thumbnails show.
 #include <charconv>
 #include <cmath>
 #include <iostream>
 
+#include "app/builder/builder_files.hpp"
+#include "app/builder/dressed_figure.hpp"
 #include "app/builder/mesh_preview_source.hpp"
 #include "builder_cli.hpp"
 #include "command_registry.hpp"
 #include "core/render/mesh_renderer.hpp"
 #include "core/render/png_writer.hpp"
 #include "package_arguments.hpp"
+#include "platform/game_folders.hpp"
 #include "platform/pending_file.hpp"
 
 namespace cli {
@@ -52,6 +58,31 @@ PackageFile openPackage(const std::string& path)
     return package;
 }
 
+bool isSkinPackage(const PackageFile& package)
+{
+    std::vector<PackageResource> found;
+    const app::builder::BuilderTypes& t = app::builder::types();
+    return gflngGetPackageFilesOfType(package, found, {t.skinDefinition}) > 0 &&
+           gflngGetPackageFilesOfType(package, found, {t.texture}) > 0;
+}
+
+/// The figure dressed in the skin at skinPath; exit 1 with the resolution's
+/// message when its mesh cannot be found.
+int renderSkin(const std::string& skinPath, const std::string& out, int size, double yaw)
+{
+    if (!startBuilder())
+        return kExitProblem;
+    app::builder::SkinMeshResolver meshes(gstrDataPath + "/Downloads");
+    const app::builder::DressedFigure figure = app::builder::drawDressedFigure(skinPath, meshes, size, yaw);
+    if (!figure.dressed) {
+        std::cout << figure.stop.title << ": " << figure.stop.text << '\n';
+        return kExitProblem;
+    }
+    platform::replaceFileWith(out, core::render::encodePng(figure.picture));
+    std::cout << out << '\n';
+    return kExitOk;
+}
+
 int runRender(const Arguments& args)
 {
     if (args.empty() || args.front().rfind("-", 0) == 0)
@@ -68,7 +99,10 @@ int runRender(const Arguments& args)
     if (skin != options.values.end() && !isPlainFile(skin->second))
         throw UsageError{"skin package not found: " + skin->second};
 
-    const app::builder::PreviewMesh preview = app::builder::previewMeshFromPackage(openPackage(packagePath), packagePath);
+    const PackageFile package = openPackage(packagePath);
+    if (skin == options.values.end() && isSkinPackage(package))
+        return renderSkin(packagePath, out, size, view.yawDegrees);
+    const app::builder::PreviewMesh preview = app::builder::previewMeshFromPackage(package, packagePath);
     if (!preview.mesh) {
         std::cout << app::builder::kMeshPreviewTitle << ": " << preview.problem << '\n';
         return kExitProblem;

@@ -4,12 +4,14 @@
 #include <exception>
 #include <utility>
 
-std::string gstrErrModule;
-std::string gstrErrProcedure;
-std::int32_t glngErrLocation = 0;
-std::int32_t glngErrNumber = 0;
-std::string gstrErrDescription;
-std::string gstrErrData;
+#include "quiet_thread.hpp"
+
+thread_local std::string gstrErrModule;
+thread_local std::string gstrErrProcedure;
+thread_local std::int32_t glngErrLocation = 0;
+thread_local std::int32_t glngErrNumber = 0;
+thread_local std::string gstrErrDescription;
+thread_local std::string gstrErrData;
 
 namespace platform {
 namespace {
@@ -73,6 +75,8 @@ void reportUncaughtExceptions(const char* module)
 
 void gsErrorTrap()
 {
+    if (platform::quiet_thread::absorbFailure())
+        return;
     if (const auto& handler = platform::trapHandler())
         handler();
 }

@@ -9,12 +9,13 @@
 #include <stdexcept>
 #include <string>
 
-extern std::string gstrErrModule;
-extern std::string gstrErrProcedure;
-extern std::int32_t glngErrLocation;
-extern std::int32_t glngErrNumber;
-extern std::string gstrErrDescription;
-extern std::string gstrErrData;
+// One set per thread: a worker's failure never mixes with the window's.
+extern thread_local std::string gstrErrModule;
+extern thread_local std::string gstrErrProcedure;
+extern thread_local std::int32_t glngErrLocation;
+extern thread_local std::int32_t glngErrNumber;
+extern thread_local std::string gstrErrDescription;
+extern thread_local std::string gstrErrData;
 
 /// Hands the filled error globals to whatever the front end installed.
 void gsErrorTrap();

@@ -2,6 +2,8 @@
 
 #include <iostream>
 
+#include "quiet_thread.hpp"
+
 namespace platform {
 namespace {
 class StderrMessages final : public MessageService {
@@ -49,6 +51,8 @@ ScopedSilentMessages::~ScopedSilentMessages() { installed() = m_previous; }
 MessageService& messages()
 {
     static StderrMessages fallback;
+    if (MessageService* quiet = quiet_thread::service())
+        return *quiet;
     return installed() ? *installed() : fallback;
 }
 } // namespace platform

@@ -15,21 +15,29 @@
 
 namespace app::builder {
 
+bool customMeshBody(const std::string& packagePath, std::string& body)
+{
+    // Only the one matching package is read whole.
+    PackageFile package;
+    gsLoadPackage(packagePath, package);
+    std::vector<PackageResource> meshes;
+    if (gflngGetPackageFilesOfType(package, meshes, {types().meshData}) != 1)
+        return false;
+    body = gfstrDecompressFile(meshes.front().Data);
+    return true;
+}
+
 namespace {
 
-/// Only the one matching package is read whole: its single mesh data goes
-/// to the mesh temporary file. A match with none or several ends the search
-/// without a result (ended).
+/// The match's single mesh data goes to the mesh temporary file. A match
+/// with none or several ends the search without a result (ended).
 bool takeMeshData(const std::string& path, bool& ended)
 {
-    PackageFile package;
-    gsLoadPackage(path, package);
-    std::vector<PackageResource> meshes;
-    if (gflngGetPackageFilesOfType(package, meshes, {types().meshData}) != 1) {
+    std::string body;
+    if (!customMeshBody(path, body)) {
         ended = true;
         return false;
     }
-    const std::string body = gfstrDecompressFile(meshes.front().Data);
     const std::string target = meshTempPath();
     gsKillFile(target);
     writeWholeFile(target, body);

@@ -26,4 +26,8 @@ using SearchProgress = std::function<void(int done, int total)>;
 /// search ends. Other errors go to the trap under "frmFindMesh" / "Form_Activate".
 std::string findCustomMesh(const MeshSearchRequest& request, const SearchProgress& progress = {});
 
+/// The uncompressed mesh data of a matching package; false when it does not
+/// hold exactly one mesh data resource (no result for the search).
+bool customMeshBody(const std::string& packagePath, std::string& body);
+
 } // namespace app::builder

@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include "app/builder/held_messages.hpp"
+#include "app/builder/picker_body_view.hpp"
 #include "app/builder/preview_drawing.hpp"
 #include "app/builder/skin_finder.hpp"
 #include "app/builder/skin_picker_logic.hpp"
@@ -64,6 +65,8 @@ frmSkinPicker::frmSkinPicker(QWidget* parent) : QDialog(parent)
     m_picPreview = new CanvasBox(kPreviewSize, kPreviewSize, Qt::black, this);
     m_picPreview->setObjectName(QStringLiteral("picPreview"));
     m_picPreview->setAccessibleName(QStringLiteral("Preview"));
+    m_bodyView = new PickerBodyView(this);
+    m_bodyView->setAccessibleName(QStringLiteral("3D view of the skin"));
 
     auto* details = new QGroupBox(QStringLiteral("Selected File Details"), this);
     details->setObjectName(QStringLiteral("fraDetails"));
@@ -108,6 +111,7 @@ frmSkinPicker::frmSkinPicker(QWidget* parent) : QDialog(parent)
     left->addWidget(m_finder);
     left->addWidget(m_lblFiles);
     left->addWidget(m_lstFiles, 2);
+    left->addWidget(m_finder->countLabel());
     left->addWidget(m_finder->foundList(), 2);
     left->addWidget(details);
     auto* buttons = new QHBoxLayout;
@@ -119,7 +123,8 @@ frmSkinPicker::frmSkinPicker(QWidget* parent) : QDialog(parent)
     auto* layout = new QHBoxLayout(this);
     layout->addLayout(left, 1);
     layout->addWidget(m_picPreview, 0, Qt::AlignTop);
-    resize(900, 560);
+    layout->addWidget(m_bodyView, 0, Qt::AlignTop);
+    resize(1240, 700);  // fits a 1280 x 800 screen with its frame
 
     connect(m_lstFolders, &QListWidget::itemSelectionChanged, this, &frmSkinPicker::lstFolders_Click);
     connect(m_lstFiles, &QListWidget::itemSelectionChanged, this, &frmSkinPicker::lstFiles_Click);
@@ -189,6 +194,7 @@ void frmSkinPicker::Form_Activate()
         m_basePath = gstrDataPath;
         m_folderList = msGetDataFolders(m_basePath);
         m_finder->start(m_basePath);
+        m_bodyView->setMeshes(m_finder->meshes());
         msFillFolderList();
         // "\Downloads" is chosen and listed at once, so that the row the
         // list shows as current is the folder whose files are listed.
@@ -254,6 +260,7 @@ void frmSkinPicker::lstFiles_Click()
     platform::guardedVoid(kModule, "lstFiles_Click", [&] {
         glngErrLocation = 1000;
         const std::string path = selectedPackagePath();
+        m_bodyView->showSkin(path);
         if (path.empty())
             return;
         Hourglass hourglass;
@@ -367,6 +374,7 @@ void frmSkinPicker::addFiles(const std::vector<std::string>& files)
             app::intake::addFilesToDownloads(this, platform::messages(), files, folder);
         if (result.added) {
             m_finder->start(m_basePath);
+            m_bodyView->setMeshes(m_finder->meshes());  // a mesh may have come with the skins
             showPackage(result.firstSkin);
         }
     });

@@ -19,6 +19,7 @@ class QPushButton;
 namespace app::builder {
 
 class CanvasBox;
+class PickerBodyView;
 class SkinFinder;
 
 class frmSkinPicker : public QDialog {
@@ -30,6 +31,8 @@ public:
     const std::string& selectedFileName() const { return m_selectedFileName; }
     /// What picPreview shows (the persistent drawing).
     const QImage& previewImage() const;
+    /// The 3D view of the current row's skin.
+    PickerBodyView* bodyView() const { return m_bodyView; }
     /// The builder's NPC: the search panel fits the skins to it.
     void setFitNpc(std::int32_t npcCode);
 
@@ -71,6 +74,7 @@ private:
     QLabel* m_lblFiles = nullptr;
     SkinFinder* m_finder = nullptr;
     CanvasBox* m_picPreview = nullptr;
+    PickerBodyView* m_bodyView = nullptr;
     QImage m_picLoad;
     QLineEdit* m_txtBodyStyle = nullptr;
     QLineEdit* m_txtAge = nullptr;

@@ -1,6 +1,7 @@
 #include "app/builder/skin_finder.hpp"
 
-#include <QBuffer>
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -8,17 +9,17 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPainter>
 #include <QProgressBar>
 #include <QProgressDialog>
+#include <QSettings>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
-#include "app/builder/builder_files.hpp"
 #include "app/builder/builder_pictures.hpp"
+#include "app/builder/skin_mesh_resolver.hpp"
 #include "app/builder/thumbnail_loader.hpp"
 #include "app/builder/window_support.hpp"
-#include "app/diagnostics/failure_capture.hpp"
+#include "app/skin_index/skin_thumbnails.hpp"
 #include "core/catalogue/npc_table.hpp"
 #include "platform/error_trap.hpp"
 #include "platform/message_service.hpp"
@@ -27,13 +28,25 @@ namespace app::builder {
 
 namespace {
 constexpr const char* kModule = "frmSkinPicker";
-constexpr int kThumbnailSize = 96;
+constexpr int kThumbnailSize = app::skin_index::kThumbnailSize;
 constexpr int kPathRole = Qt::UserRole;
+constexpr int kTipRole = Qt::UserRole + 1;  // the tooltip before a thumbnail's note
+// What the player chose, kept for the next opening.
+const QString kFindKey = QStringLiteral("skinPicker/find");
+const QString kFitsKey = QStringLiteral("skinPicker/onlyFitting");
+const QString kGridKey = QStringLiteral("skinPicker/thumbnails");
+
+/// ~/.config/Gladewick/Gladewick.conf: the windows' memory of the player's choices.
+std::unique_ptr<QSettings> rememberedChoices()
+{
+    return std::make_unique<QSettings>(QStringLiteral("Gladewick"), QStringLiteral("Gladewick"));
+}
 
 QIcon blankIcon()
 {
+    // Transparent, as the figures' own background, until the figure comes.
     QPixmap blank(kThumbnailSize, kThumbnailSize);
-    blank.fill(Qt::black);
+    blank.fill(Qt::transparent);
     return QIcon(blank);
 }
 
@@ -86,33 +99,28 @@ private:
     QElapsedTimer m_sinceEvents;
 };
 
+/// The found list's order in the grid: by file name, ignoring case, then by folder.
+bool byName(const app::skin_index::SkinRecord& a, const app::skin_index::SkinRecord& b)
+{
+    const int names = QString::compare(QString::fromStdString(a.fileName()), QString::fromStdString(b.fileName()),
+                                       Qt::CaseInsensitive);
+    return names != 0 ? names < 0 : a.path < b.path;
+}
+
+QString countText(int shown, int hidden)
+{
+    QString text = shown == 1 ? QStringLiteral("1 skin") : QStringLiteral("%1 skins").arg(shown);
+    if (hidden > 0)
+        text += QStringLiteral(" (%1 hidden: they do not fit this NPC)").arg(hidden);
+    return text;
+}
 } // namespace
 
-std::string makeThumbnail(const std::string& packagePath)
+void forgetFinderChoices()
 {
-    std::string bytes;
-    // A texture that cannot be read leaves the skin without a thumbnail
-    // instead of ending the run or stopping the grid with a box for each
-    // such skin; choosing the skin still shows why.
-    const platform::ScopedSilentMessages silent;
-    app::diagnostics::FailureCapture capture;
-    capture.capture([&] {
-        PackageFile package;
-        gsLoadPackage(packagePath, package);
-        const std::string bmp = tempFile("thumbtemp.bmp");
-        if (!exportPackagePreview(package, tempFile("thumbtemp.dds"), bmp))
-            return;
-        QImage picture(QString::fromStdString(bmp));
-        if (picture.isNull())
-            return;
-        QByteArray png;
-        QBuffer buffer(&png);
-        buffer.open(QIODevice::WriteOnly);
-        picture.scaled(kThumbnailSize, kThumbnailSize, Qt::KeepAspectRatio, Qt::SmoothTransformation)
-            .save(&buffer, "PNG");
-        bytes.assign(png.constData(), static_cast<std::size_t>(png.size()));
-    });
-    return bytes;
+    const auto settings = rememberedChoices();
+    for (const QString& key : {kFindKey, kFitsKey, kGridKey})
+        settings->remove(key);
 }
 
 SkinFinder::SkinFinder(QWidget* parent) : QWidget(parent)
@@ -133,6 +141,9 @@ SkinFinder::SkinFinder(QWidget* parent) : QWidget(parent)
     m_lstFound->setAccessibleName(QStringLiteral("Skins found"));
     m_lstFound->setUniformItemSizes(true);
     m_lstFound->setVisible(false);
+    m_lblCount = new QLabel(parent);
+    m_lblCount->setObjectName(QStringLiteral("lblSkinCount"));
+    m_lblCount->setVisible(false);
 
     // The grid box sits beside "Find:" and the fit box below: side by side
     // the two boxes would make the picker too wide for an 800 x 600 screen.
@@ -158,10 +169,6 @@ SkinFinder::SkinFinder(QWidget* parent) : QWidget(parent)
         m_lstFound->setCurrentItem(item);
         emit skinActivated();
     });
-    // Thumbnails the index lacks are made one per turn of the event loop,
-    // so the window answers between them.
-    m_thumbnailTimer.setInterval(0);
-    connect(&m_thumbnailTimer, &QTimer::timeout, this, &SkinFinder::makeNextThumbnail);
 }
 
 SkinFinder::~SkinFinder() = default;
@@ -171,7 +178,9 @@ void SkinFinder::setNpc(std::int32_t npcCode)
     m_npc = npcCode;
     m_chkFits->setEnabled(true);
     m_chkFits->setToolTip(QString::fromStdString(core::catalogue::npcName(npcCode)));
+    m_restoring = true;  // the remembered choice, if any, is restored by start()
     m_chkFits->setChecked(true);
+    m_restoring = false;
 }
 
 void SkinFinder::start(const std::string& dataPath)
@@ -193,13 +202,36 @@ void SkinFinder::start(const std::string& dataPath)
         for (auto& skin : m_index->skins(dataPath))
             m_skins.emplace(skin.path, std::move(skin));
         delete m_loader;
+        m_meshes = std::make_shared<SkinMeshResolver>(dataPath + "/Downloads");
         m_loader = new ThumbnailLoader(m_index->inMemory() ? std::string() : app::skin_index::indexFile(), dataPath,
-                                       this);
+                                       m_meshes, this);
         connect(m_loader, &ThumbnailLoader::thumbnailRead, this, &SkinFinder::showThumbnail);
-        connect(m_loader, &ThumbnailLoader::thumbnailMissing, this, &SkinFinder::queueMissing);
+        restoreRemembered();
     });
     if (m_showingFound)
         fillFound();  // a search listed again shows what is there now
+}
+
+void SkinFinder::remember() const
+{
+    if (m_restoring)
+        return;
+    const auto settings = rememberedChoices();
+    settings->setValue(kFindKey, m_txtFind->text());
+    if (m_chkFits->isEnabled())
+        settings->setValue(kFitsKey, m_chkFits->isChecked());
+    settings->setValue(kGridKey, m_chkThumbnails->isChecked());
+}
+
+void SkinFinder::restoreRemembered()
+{
+    const auto settings = rememberedChoices();
+    m_restoring = true;
+    m_chkThumbnails->setChecked(settings->value(kGridKey, false).toBool());
+    if (m_chkFits->isEnabled())
+        m_chkFits->setChecked(settings->value(kFitsKey, true).toBool());
+    m_txtFind->setText(settings->value(kFindKey).toString());
+    m_restoring = false;
 }
 
 std::string SkinFinder::problemOf(const app::skin_index::SkinRecord& skin) const
@@ -251,10 +283,10 @@ void SkinFinder::fillFound()
                 if (skin.folder() == m_folder)
                     found.push_back(skin);
         }
+        if (grid)
+            std::stable_sort(found.begin(), found.end(), byName);
         if (m_loader)
             m_loader->cancel();
-        m_missing.clear();
-        m_thumbnailTimer.stop();
         m_items.clear();
 
         // The list is rebuilt quietly; the window asks what is chosen after
@@ -265,11 +297,13 @@ void SkinFinder::fillFound()
         m_lstFound->setViewMode(grid ? QListView::IconMode : QListView::ListMode);
         if (grid) {
             m_lstFound->setIconSize(QSize(kThumbnailSize, kThumbnailSize));
-            m_lstFound->setGridSize(QSize(kThumbnailSize + 40, kThumbnailSize + 36));
+            // As many columns as fit; each cell the figure and one line of its name.
+            m_lstFound->setGridSize(QSize(kThumbnailSize + 24, kThumbnailSize + fontMetrics().height() + 12));
+            m_lstFound->setTextElideMode(Qt::ElideRight);
             m_lstFound->setResizeMode(QListView::Adjust);
             m_lstFound->setMovement(QListView::Static);
             m_lstFound->setWrapping(true);
-            m_lstFound->setWordWrap(true);
+            m_lstFound->setWordWrap(false);
         } else {
             m_lstFound->setIconSize(QSize());
             m_lstFound->setGridSize(QSize());
@@ -279,16 +313,19 @@ void SkinFinder::fillFound()
         const QBrush grey = palette().brush(QPalette::Disabled, QPalette::Text);
         const QIcon blank = grid ? blankIcon() : QIcon();
         QStringList paths;
+        int hidden = 0;
         for (const auto& skin : found) {
             const std::string problem = problemOf(skin);
-            if (onlyFitting && !problem.empty())
+            if (onlyFitting && !problem.empty()) {
+                ++hidden;
                 continue;
+            }
             const QString file = QString::fromStdString(skin.fileName());
             const QString folder = QString::fromStdString(skin.folder());
             auto* item = new QListWidgetItem(grid ? file : file + QStringLiteral("  \u2014  ") + folder, m_lstFound);
             const QString path = QString::fromStdString(skin.path);
             item->setData(kPathRole, path);
-            QString tip = folder;
+            QString tip = grid ? file + QStringLiteral("\n") + folder : folder;
             if (!skin.name.empty())
                 tip += QStringLiteral("\n") + QString::fromStdString(skin.name);
             if (!problem.empty()) {
@@ -296,6 +333,7 @@ void SkinFinder::fillFound()
                 tip += QStringLiteral("\n") + QString::fromStdString(problem);
             }
             item->setToolTip(tip);
+            item->setData(kTipRole, tip);
             if (path == previous)
                 m_lstFound->setCurrentItem(item);
             if (grid) {
@@ -309,6 +347,8 @@ void SkinFinder::fillFound()
             m_loader->request(paths);
         m_showingFound = show;
         m_lstFound->setVisible(show);
+        m_lblCount->setText(countText(m_lstFound->count(), hidden));
+        m_lblCount->setVisible(show);
         emit viewChanged();
     });
 }
@@ -323,45 +363,34 @@ std::string SkinFinder::selectedPath() const
 
 QString SkinFinder::searchText() const { return m_txtFind->text(); }
 
-void SkinFinder::txtFind_Change() { fillFound(); }
+void SkinFinder::txtFind_Change()
+{
+    remember();
+    fillFound();
+}
 
 void SkinFinder::chkFits_Click()
 {
+    remember();
     markFolderList();
     if (m_showingFound)
         fillFound();
 }
 
-void SkinFinder::chkThumbnails_Click() { fillFound(); }
-
-void SkinFinder::showThumbnail(const QString& path, const QImage& picture)
+void SkinFinder::chkThumbnails_Click()
 {
-    if (QListWidgetItem* item = m_items.value(path))
-        item->setIcon(thumbnailIcon(picture));
+    remember();
+    fillFound();
 }
 
-void SkinFinder::queueMissing(const QString& path)
+void SkinFinder::showThumbnail(const QString& path, const QImage& picture, const QString& note)
 {
-    m_missing.push_back(path);
-    m_thumbnailTimer.start();
-}
-
-void SkinFinder::makeNextThumbnail()
-{
-    if (m_missing.empty()) {
-        m_thumbnailTimer.stop();
+    QListWidgetItem* item = m_items.value(path);
+    if (!item)
         return;
-    }
-    const QString path = m_missing.front();
-    m_missing.pop_front();
-    platform::guardedVoid(kModule, "picThumbnail_Paint", [&] {
-        const std::string bytes = makeThumbnail(m_dataPath + "/" + path.toStdString());
-        m_index->storeThumbnail(m_dataPath, path.toStdString(), bytes);
-        QImage picture;
-        if (!bytes.empty())
-            picture.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size()), "PNG");
-        showThumbnail(path, picture);
-    });
+    item->setIcon(thumbnailIcon(picture));
+    const QString tip = item->data(kTipRole).toString();
+    item->setToolTip(note.isEmpty() ? tip : tip + QStringLiteral("\n") + note);
 }
 
 } // namespace app::builder

@@ -1,30 +1,31 @@
 #pragma once
 // The skin picker's search panel: "Find:" over the skins of every folder
 // below Downloads and SavedSims (by file name and by the skin's "name"),
-// "Only skins that fit this NPC", and the "Thumbnails" grid. It reads the
+// "Only skins that fit this NPC", and the "Thumbnails" grid of the figures
+// dressed in the skins, sorted by name, with a count line above it. It reads the
 // skin index; the window keeps its folder list, file list, preview and
 // buttons, and shows the panel's list in place of its file list while the
 // panel has something to show (a search, or the grid).
 #include <cstdint>
-#include <deque>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include <QHash>
-#include <QTimer>
 #include <QWidget>
 
 #include "app/skin_index/skin_index.hpp"
 
 class QCheckBox;
+class QLabel;
 class QLineEdit;
 class QListWidget;
 class QListWidgetItem;
 
 namespace app::builder {
 
+class SkinMeshResolver;
 class ThumbnailLoader;
 
 class SkinFinder : public QWidget {
@@ -50,6 +51,11 @@ public:
     QString searchText() const;
     /// The full path of the found list's current skin, or empty text.
     std::string selectedPath() const;
+    /// The line above the found list: "N skins" and how many the fit hides.
+    QLabel* countLabel() const { return m_lblCount; }
+    /// Finds skins' meshes for the thumbnails (and the picker's 3D view);
+    /// null until start().
+    std::shared_ptr<SkinMeshResolver> meshes() const { return m_meshes; }
 
 signals:
     /// The found list was shown or hidden.
@@ -67,14 +73,17 @@ private:
     std::string problemOf(const app::skin_index::SkinRecord& skin) const;
     void fillFound();
     void markFolderList();
-    void showThumbnail(const QString& path, const QImage& picture);
-    void queueMissing(const QString& path);
-    void makeNextThumbnail();
+    void showThumbnail(const QString& path, const QImage& picture, const QString& note);
+    /// Keeps what the player chose (find text, fit box, grid) for the next opening.
+    void remember() const;
+    void restoreRemembered();
 
     QLineEdit* m_txtFind = nullptr;
     QCheckBox* m_chkFits = nullptr;
     QCheckBox* m_chkThumbnails = nullptr;
     QListWidget* m_lstFound = nullptr;
+    QLabel* m_lblCount = nullptr;
+    bool m_restoring = false;
 
     std::unique_ptr<app::skin_index::SkinIndex> m_index;
     std::string m_dataPath;
@@ -84,15 +93,13 @@ private:
     QListWidget* m_files = nullptr;    // the window's file list
     bool m_showingFound = false;
 
+    std::shared_ptr<SkinMeshResolver> m_meshes;
     ThumbnailLoader* m_loader = nullptr;
     QHash<QString, QListWidgetItem*> m_items;  // the found list's rows by path
-    std::deque<QString> m_missing;             // thumbnails to make, in list order
-    QTimer m_thumbnailTimer;
 };
 
-/// A thumbnail of the package's first previewable texture (the preview
-/// box's picture, scaled down), as PNG bytes; empty bytes when it has none
-/// or cannot be read.
-std::string makeThumbnail(const std::string& packagePath);
+/// Forgets what the finder remembers between openings (find text, fit box,
+/// grid), so the next opening starts plain.
+void forgetFinderChoices();
 
 } // namespace app::builder

@@ -1,8 +1,7 @@
 #include "app/builder/skin_resolution.hpp"
 
-#include <array>
-
 #include "app/builder/builder_files.hpp"
+#include "app/builder/game_mesh_lookup.hpp"
 #include "app/builder/skin_fit.hpp"
 #include "app/shell/game_packages.hpp"
 #include "core/catalogue/npc_paths.hpp"
@@ -23,36 +22,6 @@ namespace app::builder {
 namespace {
 
 constexpr const char* kModule = "frmCreateNPCpackage";
-
-/// One place the game's own meshes come from: its three packages and labels.
-struct MeshSource {
-    const PackageFile* shapes;
-    const PackageFile* nodes;
-    const PackageFile* meshes;
-    const std::string* installFolder;
-    const char* meshPackage;  // below the install folder
-    const char* meshType;
-};
-
-std::array<MeshSource, 3> meshSources()
-{
-    return {{
-        {&gudtBaseSims05, &gudtBaseSims04, &gudtBaseSims03, &gstrSims2Path, "TSData/Res/Sims3D/Sims03.package",
-         "Maxis Mesh - Sims 2"},
-        {&gudtUniversitySims05, &gudtUniversitySims04, &gudtUniversitySims03, &gstrUniversityPath,
-         "TSData/Res/3D/Sims03.package", "Maxis Mesh - Sims 2 University"},
-        {&gudtNightlifeSims05, &gudtNightlifeSims04, &gudtNightlifeSims03, &gstrNightlifePath,
-         "TSData/Res/3D/Sims03.package", "Maxis Mesh - Sims 2 Nightlife"},
-    }};
-}
-
-/// The mesh package as the user's file system spells it, when it exists.
-std::string longMeshPackagePath(const MeshSource& source)
-{
-    const std::string path = *source.installFolder + source.meshPackage;
-    const std::string resolved = platform::resolvePath(path);
-    return resolved.empty() ? path : resolved;
-}
 
 void failure(const char* title, const std::string& text, platform::MessageIcon icon = platform::MessageIcon::Critical)
 {
@@ -104,27 +73,12 @@ void SkinResolver::resolve(const std::string& path)
     PackageFile skin;
     gsLoadPackage(path, skin);
 
-    std::string body;
-    if (!firstBody(skin, {t.skinDefinition}, body))
-        return failure("Skin Load Failure", "SKIN file def not found!");
-    SkinDefinition definition;
-    gsReadSKIN(body, definition);
-    const ResourceKey shapeKey = gfudtGetSKINFileRef(definition, t.shape);
-    if (shapeKey.TypeID != t.shape)
-        return failure("Skin Load Failure", "SHPE link not found!");
+    ResourceKey shapeKey;
+    if (const ResolutionStop stop = skinShapeKey(skin, shapeKey); stop.stopped())
+        return failure(stop.title.c_str(), stop.text);
 
-    glngErrLocation = 2000;
-    const auto sources = meshSources();
-    const MeshSource* source = nullptr;
-    for (std::size_t s = 0; s < sources.size() && !source; ++s) {
-        if (s > 0 && *sources[s].installFolder == kNotFound)
-            continue;
-        std::vector<PackageResource> shapes;
-        if (gflngGetPackageFilesOfType(*sources[s].shapes, shapes, {t.shape, shapeKey.GroupID, shapeKey.InstanceID}) > 0)
-            source = &sources[s];
-    }
-
-    if (!source) {
+    GameMesh game = findGameMesh(shapeKey);
+    if (game.source < 0) {
         glngErrLocation = 8000;
         const MeshSearchRequest request{gstrDataPath + "/Downloads", shapeKey.GroupID, shapeKey.InstanceID,
                                         shapeKey.ResourceID};
@@ -146,52 +100,14 @@ void SkinResolver::resolve(const std::string& path)
         m_boxes.txtMeshName = meshNameFromBody(readWholeFile(meshTempPath()));
         m_boxes.txtMeshType = "User Made Custom Mesh";
     } else {
-        glngErrLocation = 3000;
-        firstBody(*source->shapes, {t.shape, shapeKey.GroupID, shapeKey.InstanceID}, body);
-        RcolHeader shapeHeader;
-        gsReadRCOLHeader(body, shapeHeader);
-        ShapeBlock shape;
-        gsReadRCOLSHPE(shapeHeader.Blocks, shape);
-
-        glngErrLocation = 4000;
-        if (!firstBody(*source->nodes, {t.nameMap}, body))
-            return failure("Mesh Load Failure", "NMAP not found!");
-        NameMap nameMap;
-        gsReadNMAP(body, nameMap);
-
-        glngErrLocation = 5000;
-        const NameMapEntry* node = nullptr;
-        if (!shape.Items.empty())
-            for (const auto& entry : nameMap.Entries)
-                if (platform::equalsIgnoreCase(entry.Name, shape.Items.front().Name)) {
-                    node = &entry;
-                    break;
-                }
-        if (!node)
-            return failure("Mesh Load Failure", "GMND name not found!");
-        if (!firstBody(*source->nodes, {t.geometricNode, node->GroupID, node->InstanceID}, body))
-            return failure("Mesh Load Failure", "GMND not found!");
-
-        RcolHeader nodeHeader;
-        gsReadRCOLHeader(body, nodeHeader);
-        const ResourceKey* meshLink = nullptr;
-        for (const auto& link : nodeHeader.Links)
-            if (link.TypeID == t.meshData) {
-                meshLink = &link;
-                break;
-            }
-        glngErrLocation = 6000;
-        if (!meshLink ||
-            !firstBody(*source->meshes, {t.meshData, meshLink->GroupID, meshLink->InstanceID, meshLink->ResourceID},
-                       body))
-            return failure("Mesh Load Failure", "GMDC not found!");
-
+        if (game.stop.stopped())
+            return failure(game.stop.title.c_str(), game.stop.text);
         gsKillFile(meshTempPath());
-        writeWholeFile(meshTempPath(), body);
+        writeWholeFile(meshTempPath(), game.body);
         glngErrLocation = 7000;
-        m_boxes.txtMeshPackage = longMeshPackagePath(*source);
-        m_boxes.txtMeshType = source->meshType;
-        m_boxes.txtMeshName = meshNameFromBody(body);
+        m_boxes.txtMeshPackage = gameMeshPackage(game.source);
+        m_boxes.txtMeshType = gameMeshType(game.source);
+        m_boxes.txtMeshName = meshNameFromBody(game.body);
     }
 
     glngErrLocation = 10000;
@@ -217,6 +133,7 @@ void SkinResolver::resolve(const std::string& path)
 
     glngErrLocation = 12000;
     gsKillFile(txmtTempPath());
+    std::string body;
     int materials = 0;
     if (!firstBody(skin, {t.material}, body, &materials) || materials != 1) {
         if (materials < 2)

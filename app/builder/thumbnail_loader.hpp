@@ -1,8 +1,9 @@
 #pragma once
-// Reads the skins' kept thumbnails from the skin index on a worker thread
-// and hands each picture to the window's thread as it is read, so a grid of
-// thousands of skins fills in without holding the window up. Thumbnails the
-// index does not hold yet are reported as missing, to be made by the caller.
+// Gives the skins' thumbnails (the figure dressed in each skin) from a
+// worker thread: the ones the skin index keeps are read, the others are
+// drawn there and kept, and each picture is handed to the window's thread
+// as it is ready, so a grid of thousands of skins fills in while the player
+// types and scrolls.
 #include <atomic>
 #include <memory>
 #include <string>
@@ -14,39 +15,47 @@
 
 namespace app::skin_index {
 class SkinIndex;
-}
+class ThumbnailMaker;
+} // namespace app::skin_index
 
 namespace app::builder {
+
+class SkinMeshResolver;
 
 /// Lives on the worker thread; talks to the window only through signals.
 class ThumbnailReader : public QObject {
     Q_OBJECT
 public:
-    ThumbnailReader(std::string indexFile, std::string dataPath, std::shared_ptr<std::atomic<int>> current);
+    ThumbnailReader(std::string indexFile, std::string dataPath, std::shared_ptr<SkinMeshResolver> meshes,
+                    std::shared_ptr<std::atomic<int>> current);
     ~ThumbnailReader() override;
 
 public slots:
-    /// Reads the thumbnails of paths (relative to the data folder) for
-    /// request number generation; stops early once a newer request is made.
+    /// The thumbnails of paths (relative to the data folder) for request
+    /// number generation; stops early once a newer request is made.
     void read(int generation, const QStringList& paths);
 
 signals:
-    /// picture is null when the skin has no picture to show.
-    void thumbnailRead(int generation, const QString& path, const QImage& picture);
-    void thumbnailMissing(int generation, const QString& path);
+    /// picture is null when the skin has no picture to show; note says why
+    /// only the texture sheet is shown, or is empty.
+    void thumbnailRead(int generation, const QString& path, const QImage& picture, const QString& note);
 
 private:
     std::string m_indexFile;
     std::string m_dataPath;
+    std::shared_ptr<SkinMeshResolver> m_meshes;
     std::shared_ptr<std::atomic<int>> m_current;
-    std::unique_ptr<app::skin_index::SkinIndex> m_index;  // opened on the worker thread
+    // Opened on the worker thread.
+    std::unique_ptr<app::skin_index::SkinIndex> m_index;
+    std::unique_ptr<app::skin_index::ThumbnailMaker> m_maker;
 };
 
 /// The window's side: owns the worker thread and numbers the requests.
 class ThumbnailLoader : public QObject {
     Q_OBJECT
 public:
-    ThumbnailLoader(const std::string& indexFile, const std::string& dataPath, QObject* parent);
+    ThumbnailLoader(const std::string& indexFile, const std::string& dataPath, std::shared_ptr<SkinMeshResolver> meshes,
+                    QObject* parent);
     ~ThumbnailLoader() override;
     /// Asks for the thumbnails of paths; earlier requests are dropped.
     void request(const QStringList& paths);
@@ -54,8 +63,7 @@ public:
     void cancel();
 
 signals:
-    void thumbnailRead(const QString& path, const QImage& picture);
-    void thumbnailMissing(const QString& path);
+    void thumbnailRead(const QString& path, const QImage& picture, const QString& note);
     void readRequested(int generation, const QStringList& paths);  // to the worker
 
 private:

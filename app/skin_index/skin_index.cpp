@@ -23,7 +23,7 @@ namespace {
 // Marks the file as this program's index ("Glwk"); the layout number goes
 // up whenever the tables change, and an index of another layout is rebuilt.
 constexpr const char* kApplicationId = "1198290795";
-constexpr const char* kLayoutVersion = "4";
+constexpr const char* kLayoutVersion = "5";
 // Another program writing the index holds its lock for one short
 // transaction, well within this. One that holds it longer (a database
 // browser left open on it) is not waited for: the run keeps its index in
@@ -57,6 +57,7 @@ CREATE TABLE IF NOT EXISTS files(
   checks BLOB NOT NULL,
   error TEXT NOT NULL,
   thumbnail BLOB,
+  thumbnail_mesh TEXT,
   PRIMARY KEY(root, path));
 CREATE INDEX IF NOT EXISTS files_skins ON files(root, kind, path COLLATE NOCASE, file, name, outfit, age, gender, fullbody, checks);
 CREATE INDEX IF NOT EXISTS files_folder ON files(root, folder);
@@ -552,12 +553,46 @@ std::optional<std::string> SkinIndex::thumbnail(const std::string& dataPath, con
     });
 }
 
-void SkinIndex::storeThumbnail(const std::string& dataPath, const std::string& path, const std::string& bytes)
+std::optional<StoredThumbnail> SkinIndex::storedThumbnail(const std::string& dataPath, const std::string& path)
+{
+    return repairing([&] {
+        Statement query(m_db->handle(), "SELECT thumbnail, thumbnail_mesh FROM files"
+                                        " WHERE root=(SELECT id FROM roots WHERE path=?) AND path=?");
+        query.bind(1, dataPath).bind(2, path);
+        std::optional<StoredThumbnail> stored;
+        if (query.step()) {
+            if (const std::optional<std::string> picture = query.blob(0))
+                stored = StoredThumbnail{*picture, std::string(query.textView(1))};
+        }
+        query.reset();
+        return stored;
+    });
+}
+
+void SkinIndex::storeThumbnail(const std::string& dataPath, const std::string& path, const std::string& bytes,
+                               const std::string& meshStamp)
 {
     repairing([&] {
-        Statement update(m_db->handle(),
-                         "UPDATE files SET thumbnail=? WHERE root=(SELECT id FROM roots WHERE path=?) AND path=?");
-        update.bindBlob(1, bytes).bind(2, dataPath).bind(3, path).run();
+        Statement update(m_db->handle(), "UPDATE files SET thumbnail=?, thumbnail_mesh=?"
+                                         " WHERE root=(SELECT id FROM roots WHERE path=?) AND path=?");
+        update.bindBlob(1, bytes).bind(2, meshStamp).bind(3, dataPath).bind(4, path).run();
+    });
+}
+
+std::uint64_t SkinIndex::foldersDigest(const std::string& dataPath)
+{
+    return repairing([&] {
+        Statement rows(m_db->handle(),
+                       "SELECT path, digest FROM folders WHERE root=(SELECT id FROM roots WHERE path=?)");
+        rows.bind(1, dataPath);
+        // Order-free: a folder's path and digest mixed, then summed.
+        std::uint64_t digest = 0;
+        while (rows.step()) {
+            const std::uint64_t folder =
+                std::hash<std::string_view>{}(rows.textView(0)) * 0x9E3779B97F4A7C15ULL;
+            digest += folder ^ static_cast<std::uint64_t>(rows.integer(1));
+        }
+        return digest;
     });
 }
 

@@ -38,6 +38,11 @@ struct SkinRecord {
     std::string folder() const;
 };
 
+struct StoredThumbnail {
+    std::string picture;    // PNG bytes; empty when the skin has no picture to show
+    std::string meshStamp;
+};
+
 struct RefreshResult {
     std::size_t packages = 0;  // *.package files below the two folders
     std::size_t read = 0;      // of them read this time (new or changed)
@@ -92,8 +97,16 @@ public:
     /// The thumbnail kept for a skin: nullopt when none was made yet, empty
     /// bytes when the skin has no picture to show.
     std::optional<std::string> thumbnail(const std::string& dataPath, const std::string& path);
-    /// Keeps a thumbnail for the skin (until the package changes).
-    void storeThumbnail(const std::string& dataPath, const std::string& path, const std::string& bytes);
+    /// The thumbnail kept for a skin with the stamp of the mesh it was drawn
+    /// on (whatever storeThumbnail was given); nullopt when none was made.
+    std::optional<StoredThumbnail> storedThumbnail(const std::string& dataPath, const std::string& path);
+    /// Keeps a thumbnail for the skin until the package changes; meshStamp
+    /// lets the caller tell later whether the skin's mesh changed since.
+    void storeThumbnail(const std::string& dataPath, const std::string& path, const std::string& bytes,
+                        const std::string& meshStamp = {});
+    /// Changes whenever a package below dataPath's two folders is added,
+    /// removed or changed, as of the last refresh.
+    std::uint64_t foldersDigest(const std::string& dataPath);
 
 private:
     std::int64_t rootId(const std::string& dataPath);

@@ -42,7 +42,7 @@ struct MarkerScopeState {
     bool written = false;
     bool failed = false;
 };
-MarkerScopeState g_scope;
+thread_local MarkerScopeState g_scope;  // each thread shares the marker with its own reads
 } // namespace
 
 namespace core::package {

@@ -83,17 +83,25 @@ void gsReadNMAP(const std::string& data, NameMap& nameMap)
     });
 }
 
+std::size_t shapeSearchReach(const std::vector<IndexEntry>& index)
+{
+    const std::string* refusing[] = {&gstrTypeBHAV, &gstrType3IDR, &gstrTypeOBJD, &gstrTypeBCON, &gstrTypeCTSS,
+                                     &gstrTypeGZPS, &gstrTypeTTAB, &gstrTypeTTAs, &gstrTypeMMAT, &gstrTypeTXTR};
+    for (std::size_t k = 0; k < index.size(); ++k)
+        for (const std::string* type : refusing)
+            if (index[k].TypeID == *type)
+                return k;
+    return index.size();
+}
+
 bool gfblnFindSkinSHPE(const std::vector<IndexEntry>& index, const std::string& group, const std::string& instance,
                        const std::string& resource)
 {
     return platform::guarded(kModule, "gfblnFindSkinSHPE", false, [&] {
         glngErrLocation = 1000;
-        const std::string* refusing[] = {&gstrTypeBHAV, &gstrType3IDR, &gstrTypeOBJD, &gstrTypeBCON, &gstrTypeCTSS,
-                                         &gstrTypeGZPS, &gstrTypeTTAB, &gstrTypeTTAs, &gstrTypeMMAT, &gstrTypeTXTR};
-        for (const IndexEntry& entry : index) {
-            for (const std::string* type : refusing)
-                if (entry.TypeID == *type)
-                    return false;
+        const std::size_t reach = shapeSearchReach(index);
+        for (std::size_t k = 0; k < reach; ++k) {
+            const IndexEntry& entry = index[k];
             if (entry.TypeID == gstrTypeSHPE && entry.ResourceID == resource && entry.InstanceID == instance &&
                 entry.GroupID == group)
                 return true;

@@ -66,5 +66,9 @@ void gsReadRCOLHeader(const std::string& data, RcolHeader& header);
 /// Shows "vesion not 8!" through the message service for other versions.
 void gsReadRCOLSHPE(const std::string& blocks, ShapeBlock& shape);
 void gsReadNMAP(const std::string& data, NameMap& nameMap);
+/// How many entries at the start of index come before the first one that
+/// marks a skin or object package; gfblnFindSkinSHPE accepts the shapes
+/// among them.
+std::size_t shapeSearchReach(const std::vector<IndexEntry>& index);
 bool gfblnFindSkinSHPE(const std::vector<IndexEntry>& index, const std::string& group,
                        const std::string& instance, const std::string& resource);

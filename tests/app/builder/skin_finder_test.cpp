@@ -139,18 +139,23 @@ TEST_F(SkinFinderTest, ThumbnailGridFillsInAndIsWorkedByKeyboard)
     child<QCheckBox>("chkThumbnails")->setChecked(true);
     EXPECT_EQ(found->viewMode(), QListView::IconMode);
     ASSERT_EQ(found->count(), 3);
-    EXPECT_EQ(found->item(0)->text(), QStringLiteral("MaidUniform.package"));
-    // Made on the window's thread when the index has none, then kept.
+    EXPECT_EQ(found->item(0)->text(), QStringLiteral("CopMale.package"));  // sorted by name
+    // Drawn on the worker when the index has none, then kept.
     app::skin_index::SkinIndex index;
     QTRY_VERIFY_WITH_TIMEOUT(index.thumbnail(dataPath, "SavedSims/Kids/Overalls.package").has_value(), 10000);
+    // No mesh here for any of them: the texture sheet, and the tooltip says so.
+    QTRY_VERIFY_WITH_TIMEOUT(found->item(2)->toolTip().contains(QStringLiteral("Texture only")), 10000);
     const QImage made = found->item(2)->icon().pixmap(96, 96).toImage();
 
-    // Opened again, the worker thread reads them from the index.
+    // Opened again, the choices are back; the worker reads the thumbnails from the index.
     ASSERT_NO_FATAL_FAILURE(open(std::int32_t{0}));
-    child<QCheckBox>("chkFitsNpc")->setChecked(false);
+    EXPECT_EQ(child<QLineEdit>("txtFind")->text(), QStringLiteral("blue"));
+    EXPECT_FALSE(child<QCheckBox>("chkFitsNpc")->isChecked());
+    child<QCheckBox>("chkThumbnails")->setChecked(false);
     found = child<QListWidget>("lstFound");
     auto* find = child<QLineEdit>("txtFind");
     find->setFocus();
+    find->clear();
     QTest::keyClicks(find, "blue");
     QTest::keyClick(picker.get(), Qt::Key_Tab);
     EXPECT_EQ(tests::focusName(), QStringLiteral("chkFitsNpc"));
@@ -164,7 +169,7 @@ TEST_F(SkinFinderTest, ThumbnailGridFillsInAndIsWorkedByKeyboard)
     QTest::keyClick(found, Qt::Key_Right);
     EXPECT_EQ(found->currentRow(), 1);
     QTest::keyClick(found, Qt::Key_Return);
-    EXPECT_EQ(picker->selectedFileName(), dataPath + "/Downloads/Police/CopMale.package");
+    EXPECT_EQ(picker->selectedFileName(), dataPath + "/Downloads/Maids/MaidUniform.package");
 }
 
 TEST_F(SkinFinderTest, ThumbnailsOfTexturesThatCannotBeReadAreMadeWithoutABox)
@@ -229,9 +234,9 @@ TEST_F(SkinFinderTest, EveryWayOfChoosingASkinShowsThatSkinsPreviewAndDetails)
     EXPECT_EQ(found->currentItem()->text().left(8), QStringLiteral("Overalls"));
     EXPECT_EQ(shown(), "picture, Child, Female");
 
-    // A click in the grid.
+    // A click in the grid (sorted by name: the cop first).
     child<QCheckBox>("chkThumbnails")->setChecked(true);
-    clickRow(*found, 1);
+    clickRow(*found, 0);
     EXPECT_EQ(shown(), "picture, Adult, Male") << "a click in the grid";
     EXPECT_TRUE(traps.empty()) << traps.front();
 }
@@ -258,6 +263,7 @@ TEST_F(SkinFinderTest, ASkinGoneOrChangedAfterListingIsNamedAndTheListsAreMadeAg
         const std::string path = dataPath + "/Downloads/Police/CopMale.package";
         skin("Downloads/Police/CopMale.package", "Blue cop", {number("outfit", 8), number("age", 8), number("gender", 2)});
         messages.shown.clear();
+        app::builder::forgetFinderChoices();  // each case starts from a plain picker
         ASSERT_NO_FATAL_FAILURE(open(std::nullopt));
         QListWidget* list = child<QListWidget>(c.fromSearch ? "lstFound" : "lstFiles");
         if (c.fromSearch) {
