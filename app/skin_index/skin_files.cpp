@@ -63,18 +63,6 @@ std::uint64_t mix(std::uint64_t x)
     return x ^ (x >> 31);
 }
 
-/// One package's part of its folder's digest. Parts are added, so the
-/// digest does not depend on the order the folder lists its entries in.
-std::uint64_t digestPart(const char* name, const FileStamp& stamp)
-{
-    std::uint64_t hash = 0xCBF29CE484222325ull;  // FNV-1a
-    for (const char* c = name; *c; ++c)
-        hash = (hash ^ static_cast<unsigned char>(*c)) * 0x100000001B3ull;
-    std::uint64_t facts = 0;
-    for (const std::int64_t value : {stamp.size, stamp.modified, stamp.changed, stamp.inode})
-        facts = mix(facts ^ static_cast<std::uint64_t>(value));
-    return mix(hash ^ facts);
-}
 
 /// The packages of one folder as the walk meets them, kept in buffers each
 /// walking thread reuses: a folder whose digest is as known needs no list.
@@ -82,6 +70,7 @@ struct FolderScratch {
     struct Entry {
         std::size_t nameOffset, nameLength;
         FileStamp stamp;
+        bool stamped;
     };
     std::string names;
     std::vector<Entry> entries;
@@ -95,6 +84,10 @@ void walkFolder(int rootFd, const Folder& folder, const FolderDigests& known, Fo
     found.path = folder.path;
     scratch.names.clear();
     scratch.entries.clear();
+    const auto was = known.find(found.path);
+    // Every package of a folder the index has not seen is read, and opening
+    // it tells its stamp: a plain file needs no stat of its own here.
+    const bool seen = was != known.end();
     // Opened from the data folder: a few names to look up, not the whole
     // path from the root for each of hundreds of folders.
     const int folderFd = ::openat(rootFd, folder.path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -117,6 +110,12 @@ void walkFolder(int rootFd, const Folder& folder, const FolderDigests& known, Fo
             const bool maybeFolder = entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN;
             if (!maybeFolder && !package)
                 continue;
+            if (!seen && package && entry->d_type == DT_REG) {
+                const std::size_t length = std::strlen(name);
+                scratch.entries.push_back({scratch.names.size(), length, FileStamp{}, false});
+                scratch.names.append(name, length);
+                continue;
+            }
             struct stat info {};
             if (::fstatat(fd, name, &info, 0) != 0)  // follows links, as opening does
                 continue;
@@ -125,7 +124,7 @@ void walkFolder(int rootFd, const Folder& folder, const FolderDigests& known, Fo
             } else if (S_ISREG(info.st_mode) && package) {
                 const FileStamp stamp = stampOf(info);
                 const std::size_t length = std::strlen(name);
-                scratch.entries.push_back({scratch.names.size(), length, stamp});
+                scratch.entries.push_back({scratch.names.size(), length, stamp, true});
                 scratch.names.append(name, length);
                 found.digest += digestPart(name, stamp);
             }
@@ -133,14 +132,13 @@ void walkFolder(int rootFd, const Folder& folder, const FolderDigests& known, Fo
         ::closedir(dir);
     }
     found.packageCount = scratch.entries.size();
-    const auto was = known.find(found.path);
-    found.changed = was == known.end() || was->second != found.digest;
+    found.changed = !seen || was->second != found.digest;
     if (!found.changed)
         return;
     found.packages.reserve(scratch.entries.size());
     for (const FolderScratch::Entry& entry : scratch.entries)
         found.packages.push_back({folder.path + "/" + scratch.names.substr(entry.nameOffset, entry.nameLength),
-                                  entry.stamp});
+                                  entry.stamp, entry.stamped});
 }
 
 /// The folders still to walk, shared by the walking threads. Each folder
@@ -197,6 +195,19 @@ private:
 
 } // namespace
 
+// Parts are added, so the digest does not depend on the order the folder
+// lists its entries in.
+std::uint64_t digestPart(const char* name, const FileStamp& stamp)
+{
+    std::uint64_t hash = 0xCBF29CE484222325ull;  // FNV-1a
+    for (const char* c = name; *c; ++c)
+        hash = (hash ^ static_cast<unsigned char>(*c)) * 0x100000001B3ull;
+    std::uint64_t facts = 0;
+    for (const std::int64_t value : {stamp.size, stamp.modified, stamp.changed, stamp.inode})
+        facts = mix(facts ^ static_cast<std::uint64_t>(value));
+    return mix(hash ^ facts);
+}
+
 FileStamp stampOf(const struct stat& info)
 {
     const auto nanoseconds = [](const timespec& time) {
@@ -246,7 +257,6 @@ struct PackageReader::State {
     app::diagnostics::FailureCapture capture;
     core::package::DecompressionMarkerScope marker;  // one marker for the whole refresh
     std::vector<IndexEntry> index;
-    std::vector<platform::DamagedFile> damaged;
 };
 
 PackageReader::PackageReader() : m_state(std::make_unique<State>()) {}
@@ -254,12 +264,31 @@ PackageReader::~PackageReader() = default;
 
 PackageFacts PackageReader::read(const std::string& native)
 {
+    return readOpened([&](std::optional<core::package::InputFile>& file) { file.emplace(native); }, native);
+}
+
+PackageFacts PackageReader::read(int folderFd, const std::string& name, const std::string& native)
+{
+    return readOpened([&](std::optional<core::package::InputFile>& file) { file.emplace(folderFd, name, native); },
+                      native);
+}
+
+PackageFacts PackageReader::readOpened(const std::function<void(std::optional<core::package::InputFile>&)>& open,
+                                       const std::string& native)
+{
     PackageFacts facts;
     State& s = *m_state;
-    s.damaged.clear();
-    if (!app::shell::readSearchedIndex(native, s.index, s.damaged)) {
+    // Opened once for the index and the property set alike.
+    std::optional<core::package::InputFile> file;
+    try {
+        open(file);
+        facts.stamp = stampOf(file->status());
+        core::package::readPackageIndex(*file, s.index);
+    } catch (const platform::RunError& e) {
         facts.kind = PackageKind::Damaged;
-        facts.error = s.damaged.empty() ? std::string() : s.damaged.front().error;
+        // A file gone since the folder was listed is no damaged package.
+        if (platform::fileExists(native))
+            facts.error = e.what();
         return facts;
     }
     const auto& t = app::shell::types();
@@ -288,15 +317,16 @@ PackageFacts PackageReader::read(const std::string& native)
             if (first->Offset < 0 || first->Size < 0)
                 core::package::pastEnd();
             std::string stored(static_cast<std::size_t>(first->Size), '\0');
-            core::package::InputFile(native).readAt(stored.data(), stored.size(),
-                                                    static_cast<std::uint64_t>(first->Offset));
+            file->readAt(stored.data(), stored.size(), static_cast<std::uint64_t>(first->Offset));
             core::resources::forEachStreamedProperty(stored, kNameBytes, keep);
         } catch (...) {
             platform::reportCurrentException("modSimsPackage", "gsReadPropertySet");
         }
     });
     if (failure) {
+        const FileStamp stamp = facts.stamp;
         facts = PackageFacts{};
+        facts.stamp = stamp;
         facts.kind = PackageKind::Damaged;
         facts.error = *failure;
     }

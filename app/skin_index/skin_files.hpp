@@ -6,11 +6,13 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "app/skin_index/skin_index.hpp"
+#include "core/package/input_file.hpp"
 
 namespace app::skin_index {
 
@@ -32,7 +34,15 @@ FileStamp stampOf(const struct stat& info);
 struct FoundPackage {
     std::string path;  // relative to the data folder as the file system spells it, "/" separators
     FileStamp stamp;
+    /// False for a plain file in a folder the index has not seen: all of
+    /// those are read, and each one's stamp is taken when it is opened
+    /// rather than by a stat of its own beforehand.
+    bool stamped = true;
 };
+
+/// A package's part of its folder's digest; a folder's digest is the sum of
+/// its packages' parts.
+std::uint64_t digestPart(const char* name, const FileStamp& stamp);
 
 /// Each folder's digest as the index last saw it, by path.
 using FolderDigests = std::unordered_map<std::string, std::uint64_t>;
@@ -41,7 +51,8 @@ using FolderDigests = std::unordered_map<std::string, std::uint64_t>;
 struct FoundFolder {
     std::string path;  // relative to the data folder, "/" separators
     /// Of the packages' names, sizes and times, whatever order the folder
-    /// lists them in: the same digest, the same packages.
+    /// lists them in: the same digest, the same packages. Unstamped
+    /// packages have no part in it yet.
     std::uint64_t digest = 0;
     std::size_t packageCount = 0;
     /// Whether the digest differs from the one known for the folder (or
@@ -69,6 +80,7 @@ struct PackageFacts {
     std::string name;  // "name" of a skin's property set
     SkinTraits traits;
     std::string error;  // why a damaged package cannot be read
+    FileStamp stamp;    // of the file as it was opened; zero when it could not be
 };
 
 /// Reads package facts one package after another; a failure inside a
@@ -80,9 +92,14 @@ public:
     PackageReader(const PackageReader&) = delete;
     PackageReader& operator=(const PackageReader&) = delete;
     PackageFacts read(const std::string& native);
+    /// The package name inside the open folder folderFd, whose whole path
+    /// is native.
+    PackageFacts read(int folderFd, const std::string& name, const std::string& native);
 
 private:
     struct State;
+    PackageFacts readOpened(const std::function<void(std::optional<core::package::InputFile>&)>& open,
+                            const std::string& native);
     std::unique_ptr<State> m_state;
 };
 

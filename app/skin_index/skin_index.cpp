@@ -1,7 +1,9 @@
 #include "app/skin_index/skin_index.hpp"
 
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -101,6 +103,19 @@ void unpackChecks(std::string_view bytes, std::vector<TraitValue>& checks)
         checks.push_back({kind, value});
     }
 }
+
+/// A descriptor closed when it goes out of use; -1 when the open failed.
+struct FileHandle {
+    explicit FileHandle(int descriptor) : fd(descriptor) {}
+    ~FileHandle()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    FileHandle(const FileHandle&) = delete;
+    FileHandle& operator=(const FileHandle&) = delete;
+    const int fd;
+};
 
 void removeDatabaseFiles(const std::string& file)
 {
@@ -382,7 +397,7 @@ std::size_t SkinIndex::updateFolders(std::int64_t root, const std::string& nativ
     for (const FoundFolder* folder : changed) {
         for (const FoundPackage& package : folder->packages) {
             const auto was = known.find(package.path);
-            const bool same = was != known.end() && was->second == package.stamp;
+            const bool same = package.stamped && was != known.end() && was->second == package.stamp;
             if (was != known.end())
                 known.erase(was);
             if (!same)
@@ -392,22 +407,40 @@ std::size_t SkinIndex::updateFolders(std::int64_t root, const std::string& nativ
     }
 
     std::vector<std::pair<const FoundPackage*, PackageFacts>> read;
-    std::unique_ptr<PackageReader> reader;
     stopped = false;
-    for (const FoundPackage* package : toRead) {
-        if (!reader)
-            reader = std::make_unique<PackageReader>();
-        read.emplace_back(package, reader->read(nativeRoot + package->path));
-        if (progress && !progress(read.size(), toRead.size())) {
-            stopped = read.size() < toRead.size();
-            break;
+    if (!toRead.empty()) {
+        PackageReader reader;
+        // Each package is opened from its folder: one name to look up, not
+        // the dozen folders of its whole path.
+        const FileHandle rootFd(::open(nativeRoot.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        for (std::size_t k = 0, next = 0; k < changed.size() && !stopped; ++k) {
+            if (next == afterEach[k])
+                continue;
+            const FileHandle folderFd(rootFd.fd < 0 ? -1 : ::openat(rootFd.fd, changed[k]->path.c_str(),
+                                                                   O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+            for (; next < afterEach[k]; ++next) {
+                const FoundPackage* package = toRead[next];
+                const std::string native = nativeRoot + package->path;
+                read.emplace_back(package, folderFd.fd < 0 ? reader.read(native)
+                                                           : reader.read(folderFd.fd, fileNameOf(package->path), native));
+                if (progress && !progress(read.size(), toRead.size())) {
+                    stopped = read.size() < toRead.size();
+                    break;
+                }
+            }
         }
     }
     // Folders read to the end: only they are marked up to date, so a stop
-    // part way leaves the rest to the next refresh.
-    std::vector<const FoundFolder*> done;
-    for (std::size_t k = 0; k < changed.size() && afterEach[k] <= read.size(); ++k)
-        done.push_back(changed[k]);
+    // part way leaves the rest to the next refresh. A package listed
+    // without a stat adds its part to the digest as it was opened.
+    std::vector<std::pair<const FoundFolder*, std::uint64_t>> done;
+    for (std::size_t k = 0, next = 0; k < changed.size() && afterEach[k] <= read.size(); ++k) {
+        std::uint64_t digest = changed[k]->digest;
+        for (; next < afterEach[k]; ++next)
+            if (!read[next].first->stamped)
+                digest += digestPart(fileNameOf(read[next].first->path).c_str(), read[next].second.stamp);
+        done.emplace_back(changed[k], digest);
+    }
 
     WriteTransaction transaction(*m_db);
     Statement upsert(m_db->handle(),
@@ -418,15 +451,16 @@ std::size_t SkinIndex::updateFolders(std::int64_t root, const std::string& nativ
                      " outfit=excluded.outfit, age=excluded.age, gender=excluded.gender, fullbody=excluded.fullbody,"
                      " checks=excluded.checks, error=excluded.error, thumbnail=NULL");
     for (const auto& [package, facts] : read) {
+        const FileStamp& stamp = package->stamped ? package->stamp : facts.stamp;
         const auto slash = package->path.rfind('/');
         upsert.bind(1, root)
             .bind(2, package->path)
             .bind(3, package->path.substr(0, slash == std::string::npos ? 0 : slash))
             .bind(4, fileNameOf(package->path))
-            .bind(5, package->stamp.size)
-            .bind(6, package->stamp.modified)
-            .bind(7, package->stamp.changed)
-            .bind(8, package->stamp.inode)
+            .bind(5, stamp.size)
+            .bind(6, stamp.modified)
+            .bind(7, stamp.changed)
+            .bind(8, stamp.inode)
             .bind(9, static_cast<std::int64_t>(facts.kind))
             .bind(10, facts.name)
             .bind(11, facts.traits.outfit)
@@ -440,8 +474,8 @@ std::size_t SkinIndex::updateFolders(std::int64_t root, const std::string& nativ
     Statement keepDigest(m_db->handle(),
                          "INSERT INTO folders(root, path, digest) VALUES(?,?,?)"
                          " ON CONFLICT(root, path) DO UPDATE SET digest=excluded.digest");
-    for (const FoundFolder* folder : done)
-        keepDigest.bind(1, root).bind(2, folder->path).bind(3, static_cast<std::int64_t>(folder->digest)).run();
+    for (const auto& [folder, digest] : done)
+        keepDigest.bind(1, root).bind(2, folder->path).bind(3, static_cast<std::int64_t>(digest)).run();
     // Removed packages and folders are known only once every folder was
     // walked to the end.
     if (!stopped) {

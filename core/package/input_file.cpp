@@ -33,6 +33,17 @@ InputFile::InputFile(const std::string& path) : m_path(path)
             m_fd = ::open(native.c_str(), kOpenFlags);
         }
     }
+    checkOpened();
+}
+
+InputFile::InputFile(int folderFd, const std::string& name, const std::string& path) : m_path(path)
+{
+    m_fd = ::openat(folderFd, name.c_str(), kOpenFlags);
+    checkOpened();
+}
+
+void InputFile::checkOpened()
+{
     if (m_fd < 0) {
         if (errno == ENOENT || errno == ENOTDIR)
             platform::throwRunError(platform::kFileNotFound, "File not found");
@@ -54,10 +65,9 @@ InputFile::~InputFile()
 std::uint64_t InputFile::size() const
 {
     if (!m_sizeKnown) {
-        struct stat info {};
-        if (::fstat(m_fd, &info) != 0 || !S_ISREG(info.st_mode))
+        if (::fstat(m_fd, &m_status) != 0 || !S_ISREG(m_status.st_mode))
             platform::throwRunError(platform::kPathFileAccess, "Path/File access error");
-        m_size = static_cast<std::uint64_t>(info.st_size);
+        m_size = static_cast<std::uint64_t>(m_status.st_size);
         m_sizeKnown = true;
     }
     return m_size;

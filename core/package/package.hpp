@@ -86,6 +86,9 @@ namespace core::package {
 /// gsLoadPackageIndexOnly without the error trap: a file that cannot be read
 /// throws its RunError, so a search over many files can skip it and go on.
 void readPackageIndex(const std::string& path, std::vector<IndexEntry>& index);
+class InputFile;
+/// The same from a file already open, which stays open for further reads.
+void readPackageIndex(const InputFile& file, std::vector<IndexEntry>& index);
 
 /// Whether the four identifiers match the filter (1 to 4 items; others never).
 bool matchesFilter(std::string_view type, std::string_view group, std::string_view instance,

@@ -155,7 +155,12 @@ void core::package::readPackageIndex(const std::string& path, std::vector<IndexE
     index.clear();
     glngErrLocation = 2000;
     const InputFile file(path);
+    readPackageIndex(file, index);
+}
 
+void core::package::readPackageIndex(const InputFile& file, std::vector<IndexEntry>& index)
+{
+    index.clear();
     glngErrLocation = 3000;
     const PackageHeader header = readHeader(file);
     if (header.IndexCount < 0)

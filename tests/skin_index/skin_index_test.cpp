@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -11,6 +12,7 @@
 #include <fstream>
 #include <thread>
 
+#include "app/skin_index/skin_files.hpp"
 #include "app/skin_index/sqlite_database.hpp"
 #include "core/catalogue/npc_table.hpp"
 #include "tests/builder/builder_fixture.hpp"
@@ -410,6 +412,62 @@ TEST_F(SkinIndexTest, ASkinRewrittenWithItsOldSizeAndTimeIsReadAgain)
     EXPECT_EQ(index.refresh(dataPath).read, 1u);
     ASSERT_EQ(index.skins(dataPath).size(), 1u);
     EXPECT_EQ(index.skins(dataPath)[0].name, "Pink");
+}
+
+// A folder the index has not seen is listed without a stat of each plain
+// package: the stamps taken as they are read must give the digest that the
+// next walk, which stats each one, finds again.
+TEST_F(SkinIndexTest, ANewFolderReadOnceIsUnchangedToTheNextRefresh)
+{
+    skin("Downloads/New/maid.package", "Blue");
+    skin("Downloads/Other/police.package", "Police");
+    std::filesystem::create_symlink(dataPath + "/Downloads/Other/police.package", downloads() + "/New/link.package");
+    put(downloads() + "/New/cut.package", std::string(24, 'D'));
+    SkinIndex index(cacheFile());
+    EXPECT_EQ(index.refresh(dataPath).read, 4u);
+    const auto again = index.refresh(dataPath);
+    EXPECT_FALSE(again.changed);
+    EXPECT_EQ(again.read, 0u);
+    ASSERT_EQ(again.damaged.size(), 1u);
+    EXPECT_EQ(paths(index.skins(dataPath)),
+              (std::vector<std::string>{"Downloads/New/link.package", "Downloads/New/maid.package",
+                                        "Downloads/Other/police.package"}));
+}
+
+// A package is read through its folder's descriptor, by the name the walk
+// listed: whatever that name has become since is judged as the whole path
+// would be, and nothing that is no plain file is waited on.
+TEST_F(SkinIndexTest, APackageReadFromItsFolderIsJudgedByWhatTheNameIsNow)
+{
+    skin("Downloads/maid.package", "Blue");
+    put(downloads() + "/cut.package", std::string(24, 'D'));
+    ASSERT_EQ(::mkfifo((downloads() + "/pipe.package").c_str(), 0600), 0);
+    std::filesystem::create_directory(downloads() + "/folder.package");
+    const int folderFd = ::open(downloads().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(folderFd, 0);
+    using app::skin_index::PackageKind;
+    const struct {
+        const char* name;
+        PackageKind kind;
+        const char* error;
+    } cases[] = {
+        {"maid.package", PackageKind::Skin, ""},
+        {"cut.package", PackageKind::Damaged, "Input past end of file"},
+        // No plain file any more, or none at all: no error is given, and
+        // the next walk (which lists plain files only) drops it.
+        {"pipe.package", PackageKind::Damaged, ""},
+        {"folder.package", PackageKind::Damaged, ""},
+        {"gone.package", PackageKind::Damaged, ""},
+    };
+    app::skin_index::PackageReader reader;
+    for (const auto& c : cases) {
+        const auto facts = reader.read(folderFd, c.name, downloads() + "/" + c.name);
+        EXPECT_EQ(facts.kind, c.kind) << c.name;
+        EXPECT_EQ(facts.error, c.error) << c.name;
+    }
+    EXPECT_EQ(reader.read(folderFd, "maid.package", downloads() + "/maid.package").name, "Blue");
+    ::close(folderFd);
+    EXPECT_TRUE(traps.empty());
 }
 
 // Several "age" values and a missing one reach the listing as the builder
