@@ -194,10 +194,10 @@ TEST_F(BuilderWindowTest, aHandedOverSkinPicksAnNpcItFitsAndTheWindowSaysWhether
 {
     installChain(0);
     const auto skin = [this](const char* name, std::uint32_t age, std::uint32_t gender) {
-        SkinSpec spec;
-        spec.properties = {builder_test::number("outfit", 8), builder_test::number("age", age),
+        SkinSpec made;
+        made.properties = {builder_test::number("outfit", 8), builder_test::number("age", age),
                            builder_test::number("gender", gender)};
-        return put(downloads() + "/" + name + ".package", skinPackage(spec));
+        return put(downloads() + "/" + name + ".package", skinPackage(made));
     };
     const struct {
         std::string path;
