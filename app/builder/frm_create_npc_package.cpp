@@ -28,6 +28,7 @@
 #include "app/intake/frm_add_skins.hpp"
 #include "app/intake/skin_intake.hpp"
 #include "app/builder/skin_picker_logic.hpp"
+#include "app/shell/dropped_files.hpp"
 #include "core/catalogue/npc_paths.hpp"
 #include "core/catalogue/npc_table.hpp"
 #include "platform/error_trap.hpp"
@@ -306,10 +307,7 @@ void frmCreateNPCpackage::dragEnterEvent(QDragEnterEvent* event)
 
 void frmCreateNPCpackage::dropEvent(QDropEvent* event)
 {
-    std::vector<std::string> files;
-    for (const QUrl& url : event->mimeData()->urls())
-        if (url.isLocalFile())
-            files.push_back(url.toLocalFile().toStdString());
+    const std::vector<std::string> files = app::shell::droppedFiles(*event->mimeData());
     event->acceptProposedAction();
     if (!files.empty())
         QTimer::singleShot(0, this, [this, files] { takeFiles(files); });

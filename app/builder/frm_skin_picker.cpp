@@ -24,6 +24,7 @@
 #include "app/builder/skin_picker_logic.hpp"
 #include "app/builder/window_support.hpp"
 #include "app/intake/frm_add_skins.hpp"
+#include "app/shell/dropped_files.hpp"
 #include "platform/error_trap.hpp"
 #include "platform/game_folders.hpp"
 #include "platform/listed_file.hpp"
@@ -404,10 +405,7 @@ void frmSkinPicker::dragEnterEvent(QDragEnterEvent* event)
 
 void frmSkinPicker::dropEvent(QDropEvent* event)
 {
-    std::vector<std::string> files;
-    for (const QUrl& url : event->mimeData()->urls())
-        if (url.isLocalFile())
-            files.push_back(url.toLocalFile().toStdString());
+    const std::vector<std::string> files = app::shell::droppedFiles(*event->mimeData());
     event->acceptProposedAction();
     if (!files.empty())
         // After the drop has ended, so the list and its question are no part of it.

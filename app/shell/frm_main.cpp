@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "app/shell/dropped_files.hpp"
 #include "app/shell/frm_bmps.hpp"
 #include "app/shell/keyboard_conventions.hpp"
 #include "app/shell/pictures.hpp"
@@ -137,10 +138,7 @@ void frmMain::dragEnterEvent(QDragEnterEvent* event)
 
 void frmMain::dropEvent(QDropEvent* event)
 {
-    std::vector<std::string> files;
-    for (const QUrl& url : event->mimeData()->urls())
-        if (url.isLocalFile())
-            files.push_back(url.toLocalFile().toStdString());
+    const std::vector<std::string> files = app::shell::droppedFiles(*event->mimeData());
     event->acceptProposedAction();
     QTimer::singleShot(0, this, [this, files] {
         if (const PackageOpener open = packageOpener())
