@@ -18,7 +18,7 @@ namespace platform {
 /// failure, and the caller lists again. Any other failure inside use goes
 /// to the error trap as before.
 bool useListedFile(const std::string& path, const std::function<void()>& use,
-                   MessageService& messages = messages());
+                   MessageService& messages = platform::messages());
 
 /// The check alone, for a file handed to a window that reads it in its
 /// own handlers (a viewer): false, after naming it, when it is gone.
