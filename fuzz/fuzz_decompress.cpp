@@ -94,9 +94,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string stored = core::package::compressResource(raw);
     if (!sameVerdict(stored))
         std::abort();
-    const std::size_t size = raw.size();
-    for (const std::size_t declared : {size + 1, size - 1, size - 1000, size / 2, std::size_t{0}}) {
-        if (declared == size || declared > 0xFFFFFF)  // a size no header holds: -1 and -1000 of short inputs
+    const std::size_t length = raw.size();
+    for (const std::size_t declared : {length + 1, length - 1, length - 1000, length / 2, std::size_t{0}}) {
+        if (declared == length || declared > 0xFFFFFF)  // a size no header holds: -1 and -1000 of short inputs
             continue;
         if (sameVerdict(withDeclaredSize(stored, declared)))
             std::abort();  // a wrong size never expands
