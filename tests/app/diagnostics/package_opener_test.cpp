@@ -44,6 +44,18 @@ protected:
         return window.findChild<QLineEdit*>(QLatin1String(name))->text().toStdString();
     }
 
+    // When the builder shows, reads the skin it chose into chosen and closes
+    // it; the skin is taken once the builder shows, so that runs first.
+    static void readChosenSkinThenClose(std::string& chosen)
+    {
+        tests::whenShown<frmCreateNPCpackage>([&chosen](frmCreateNPCpackage& builder) {
+            QTimer::singleShot(50, &builder, [&chosen, &builder] {
+                chosen = box(builder, "txtTexturePackage");
+                builder.reject();
+            });
+        });
+    }
+
     tests::ScriptedMessages scripted;
 };
 
@@ -79,12 +91,7 @@ TEST_F(PackageOpenerTest, skinOutsideDownloadsIsBuiltFromItsCopyOnlyAfterYes)
         scripted.clear();
         scripted.queueAnswer(answer);
         std::string chosen = "not read";
-        tests::whenShown<frmCreateNPCpackage>([&](frmCreateNPCpackage& builder) {
-            QTimer::singleShot(50, &builder, [&] {
-                chosen = box(builder, "txtTexturePackage");
-                builder.reject();
-            });
-        });
+        readChosenSkinThenClose(chosen);
         openPackageFile(nullptr, skin);
         EXPECT_EQ(scripted.questionTexts(),
                   std::vector<std::string>{"The game loads skins only from its Downloads folder. Copy MyMaid.package "
@@ -104,12 +111,7 @@ TEST_F(PackageOpenerTest, sims2PackIsAddedToDownloadsAndItsSkinOpensInTheBuilder
     tests::whenShown<app::intake::frmAddSkins>([](app::intake::frmAddSkins& list) {
         QTest::mouseClick(list.findChild<QPushButton*>(QStringLiteral("cmdYes")), Qt::LeftButton);
     });
-    tests::whenShown<frmCreateNPCpackage>([&](frmCreateNPCpackage& builder) {
-        QTimer::singleShot(50, &builder, [&] {
-            chosen = box(builder, "txtTexturePackage");
-            builder.reject();
-        });
-    });
+    readChosenSkinThenClose(chosen);
     openPackageFile(nullptr, download);
     EXPECT_EQ(chosen, downloads() + "/Maid Pack/maid.package");
     EXPECT_TRUE(scripted.records().empty());
@@ -122,12 +124,7 @@ TEST_F(PackageOpenerTest, skinThePickerWouldRefuseOpensTheBuilderWithoutIt)
     child.properties = {builder_test::number("outfit", 8), builder_test::number("age", 2)};
     const std::string skin = put(downloads() + "/child.package", skinPackage(child));
     std::string chosen = "not read";
-    tests::whenShown<frmCreateNPCpackage>([&](frmCreateNPCpackage& builder) {
-        QTimer::singleShot(50, &builder, [&] {
-            chosen = box(builder, "txtTexturePackage");
-            builder.reject();
-        });
-    });
+    readChosenSkinThenClose(chosen);
     openPackageFile(nullptr, skin);
     EXPECT_EQ(chosen, "");
     ASSERT_EQ(scripted.records().size(), 1u);
