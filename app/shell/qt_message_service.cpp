@@ -87,15 +87,22 @@ std::pair<QString, QString> boxText(const QString& text)
     return {shown.join(QLatin1Char('\n')), text};
 }
 
-/// Puts details into box's scrollable detail area, shown at once, at a
-/// height that keeps the box within the screen.
-void showDetails(QMessageBox& box, const QString& details)
+/// Gives box's detail area room to be read, at a height that keeps the box
+/// within the screen. Qt fixes the box's height, so a minimum alone would
+/// conflict with it and push the text below the bottom edge.
+void sizeDetailArea(QMessageBox& box)
 {
-    box.setDetailedText(details);
     if (auto* area = box.findChild<QTextEdit*>()) {
         area->setMinimumWidth(560);
         area->setFixedHeight(kDetailHeight);
     }
+}
+
+/// Puts details into box's scrollable detail area, shown at once.
+void showDetails(QMessageBox& box, const QString& details)
+{
+    box.setDetailedText(details);
+    sizeDetailArea(box);
     // The area starts folded behind "Show Details..."; a player who was told
     // the text is below should not have to look for it.
     for (QAbstractButton* button : box.buttons())
@@ -157,17 +164,13 @@ void QtMessageService::messageWithDetails(const std::string& title, const std::s
     box.setText(shown);
     box.setDetailedText(messageText(details));
     fitTitle(box);
-    // The detail is several long lines: give it room to be read. Qt fixes
-    // the box's height, so a minimum alone would conflict with it and push
-    // the text below the bottom edge.
-    if (auto* area = box.findChild<QTextEdit*>()) {
-        area->setMinimumWidth(560);
-        area->setFixedHeight(kDetailHeight);
-        // A text too long for the box goes first in the area, then the
-        // detail, and the area is open: the box said the text is below.
-        if (!whole.isEmpty())
-            showDetails(box, whole + QStringLiteral("\n\n") + messageText(details));
-    }
+    // The detail is several long lines. A text too long for the box goes
+    // first in the area, then the detail, and the area is open: the box said
+    // the text is below.
+    if (whole.isEmpty())
+        sizeDetailArea(box);
+    else
+        showDetails(box, whole + QStringLiteral("\n\n") + messageText(details));
     box.exec();
 }
 
