@@ -21,7 +21,6 @@
 #include "demo/demo_environment.hpp"
 #include "download_files.hpp"
 #include "generated_root.hpp"
-#include "platform/game_folders.hpp"
 
 #ifdef GLADEWICK_BENCH_GUI
 #include <QApplication>
@@ -49,11 +48,7 @@ struct Fixture {
 
     Fixture()
     {
-        gstrSims2Path = game.sims2Path;
-        gstrUniversityPath = game.universityPath;
-        gstrNightlifePath = game.nightlifePath;
-        gstrDocumentsPath = game.documentsPath;
-        gstrDataPath = game.dataPath;
+        demo::useDemoGameFolders(game);
         app::shell::loadGamePackages([](int) {});
         app::skin_index::setIndexFile(indexFile);
         // 8 demo skins (the upper-body one is no skin for the grid) x 25 folders.
