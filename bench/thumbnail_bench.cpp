@@ -17,6 +17,7 @@
 #include "app/builder/thumbnail_figures.hpp"
 #include "app/shell/startup.hpp"
 #include "app/skin_index/skin_thumbnails.hpp"
+#include "bench_main.hpp"
 #include "core/render/mesh_renderer.hpp"
 #include "demo/demo_environment.hpp"
 #include "download_files.hpp"
@@ -199,12 +200,5 @@ BENCHMARK(BM_GridEventsWhileThumbnailsAreMade)->Unit(benchmark::kMillisecond)->I
 
 int main(int argc, char** argv)
 {
-#ifdef GLADEWICK_BENCH_GUI
-    qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
-    QApplication app(argc, argv);
-#endif
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runBenchmarks(argc, argv);
 }
