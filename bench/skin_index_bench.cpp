@@ -13,6 +13,7 @@
 
 #include "app/skin_index/skin_index.hpp"
 #include "demo/demo_environment.hpp"
+#include "bench_main.hpp"
 #include "cli_process.hpp"
 #include "download_files.hpp"
 #include "generated_root.hpp"
@@ -211,12 +212,5 @@ BENCHMARK(BM_FirstRunRatioToPosix)->Unit(benchmark::kMillisecond)->UseManualTime
 
 int main(int argc, char** argv)
 {
-#ifdef GLADEWICK_BENCH_GUI
-    qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
-    QApplication app(argc, argv);
-#endif
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runBenchmarks(argc, argv);
 }

@@ -17,11 +17,11 @@
 #include "app/builder/thumbnail_figures.hpp"
 #include "app/shell/startup.hpp"
 #include "app/skin_index/skin_thumbnails.hpp"
+#include "bench_main.hpp"
 #include "core/render/mesh_renderer.hpp"
 #include "demo/demo_environment.hpp"
 #include "download_files.hpp"
 #include "generated_root.hpp"
-#include "platform/game_folders.hpp"
 
 #ifdef GLADEWICK_BENCH_GUI
 #include <QApplication>
@@ -49,11 +49,7 @@ struct Fixture {
 
     Fixture()
     {
-        gstrSims2Path = game.sims2Path;
-        gstrUniversityPath = game.universityPath;
-        gstrNightlifePath = game.nightlifePath;
-        gstrDocumentsPath = game.documentsPath;
-        gstrDataPath = game.dataPath;
+        demo::useDemoGameFolders(game);
         app::shell::loadGamePackages([](int) {});
         app::skin_index::setIndexFile(indexFile);
         // 8 demo skins (the upper-body one is no skin for the grid) x 25 folders.
@@ -204,12 +200,5 @@ BENCHMARK(BM_GridEventsWhileThumbnailsAreMade)->Unit(benchmark::kMillisecond)->I
 
 int main(int argc, char** argv)
 {
-#ifdef GLADEWICK_BENCH_GUI
-    qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
-    QApplication app(argc, argv);
-#endif
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runBenchmarks(argc, argv);
 }

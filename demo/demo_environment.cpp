@@ -7,6 +7,7 @@
 #include "demo/game_meshes.hpp"
 #include "demo/wine_registry_file.hpp"
 #include "platform/error_trap.hpp"
+#include "platform/game_folders.hpp"
 
 namespace demo {
 namespace fs = std::filesystem;
@@ -118,6 +119,15 @@ fs::path absolutePrefix(const std::string& dir)
 }
 
 } // namespace
+
+void useDemoGameFolders(const DemoEnvironment& game)
+{
+    gstrSims2Path = game.sims2Path;
+    gstrUniversityPath = game.universityPath;
+    gstrNightlifePath = game.nightlifePath;
+    gstrDocumentsPath = game.documentsPath;
+    gstrDataPath = game.dataPath;
+}
 
 const DemoSkin* DemoEnvironment::skin(const std::string& key) const
 {

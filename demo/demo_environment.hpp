@@ -97,4 +97,8 @@ DemoEnvironment describeDemoEnvironment(const std::string& dir, const DemoOption
 /// Whether dir holds a demo game written earlier.
 bool isDemoEnvironment(const std::string& dir);
 
+/// Points the game-folder globals at the demo game's folders, as finding the
+/// game in its Wine prefix would.
+void useDemoGameFolders(const DemoEnvironment& game);
+
 } // namespace demo

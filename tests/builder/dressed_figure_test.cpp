@@ -11,7 +11,6 @@
 #include "core/render/mesh_renderer.hpp"
 #include "core/render/png_writer.hpp"
 #include "demo/demo_environment.hpp"
-#include "platform/game_folders.hpp"
 #include "tests/builder/builder_fixture.hpp"
 #include "tests/cli/cli_runner.hpp"
 
@@ -26,10 +25,7 @@ protected:
     {
         BuilderTest::SetUp();
         game = demo::writeDemoEnvironment(dir.file("demo"));
-        gstrSims2Path = game.sims2Path;
-        gstrUniversityPath = game.universityPath;
-        gstrNightlifePath = game.nightlifePath;
-        gstrDataPath = game.dataPath;
+        demo::useDemoGameFolders(game);
         app::shell::loadGamePackages([](int) {});
         messages.shown.clear();
     }

@@ -6,7 +6,6 @@
 
 #include "app/shell/startup.hpp"
 #include "demo/demo_environment.hpp"
-#include "platform/game_folders.hpp"
 #include "tests/app/scripted_messages.hpp"
 #include "tests/builder/builder_fixture.hpp"
 
@@ -18,11 +17,7 @@ protected:
     {
         BuilderTest::SetUp();
         game = demo::writeDemoEnvironment(dir.file("demo"));
-        gstrSims2Path = game.sims2Path;
-        gstrUniversityPath = game.universityPath;
-        gstrNightlifePath = game.nightlifePath;
-        gstrDocumentsPath = game.documentsPath;
-        gstrDataPath = game.dataPath;
+        demo::useDemoGameFolders(game);
         app::shell::loadGamePackages([](int) {});
         platform::setMessageService(&scripted);
     }

@@ -14,34 +14,20 @@
 #include "app/builder/picker_body_view.hpp"
 #include "app/builder/skin_finder.hpp"
 #include "tests/app/builder/demo_game_fixture.hpp"
+#include "tests/app/builder/picker_driver.hpp"
 #include "tests/app/window_focus.hpp"
 
 namespace {
 
-using app::builder::frmSkinPicker;
 
-class DressedPickerTest : public tests::BuilderOnDemoGame {
+class DressedPickerTest : public tests::BuilderOnDemoGame, public tests::OpenedPicker {
 protected:
-    void open(std::optional<std::int32_t> npc)
-    {
-        picker = std::make_unique<frmSkinPicker>();
-        if (npc)
-            picker->setFitNpc(*npc);
-        ASSERT_NO_FATAL_FAILURE(tests::activate(*picker));
-    }
-    template <class T>
-    T* child(const char* name)
-    {
-        return picker->findChild<T*>(QLatin1String(name));
-    }
     QListWidgetItem* foundItem(const QString& text)
     {
         const auto items = child<QListWidget>("lstFound")->findItems(text, Qt::MatchExactly);
         return items.size() == 1 ? items.front() : nullptr;
     }
     QString countLine() { return child<QLabel>("lblSkinCount")->text(); }
-
-    std::unique_ptr<frmSkinPicker> picker;
 };
 
 TEST_F(DressedPickerTest, TheGridShowsEachSkinOnItsBodySortedByNameAndCounted)

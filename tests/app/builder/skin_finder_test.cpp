@@ -18,18 +18,18 @@
 #include "app/builder/frm_skin_picker.hpp"
 #include "app/skin_index/skin_index.hpp"
 #include "tests/app/builder/modal_driver.hpp"
+#include "tests/app/builder/picker_driver.hpp"
 #include "tests/app/window_focus.hpp"
 #include "tests/builder/builder_fixture.hpp"
 
 namespace {
 
-using app::builder::frmSkinPicker;
 using builder_test::number;
 using builder_test::skinPackage;
 using builder_test::SkinSpec;
 using core::resources::PropertySpec;
 
-class SkinFinderTest : public builder_test::BuilderTest {
+class SkinFinderTest : public builder_test::BuilderTest, public tests::OpenedPicker {
 protected:
     void SetUp() override
     {
@@ -46,18 +46,6 @@ protected:
         recipe.properties.push_back({PropertySpec::Kind::String, "name", name, 0});
         put(dataPath + "/" + relative, skinPackage(recipe));
     }
-    void open(std::optional<std::int32_t> npc)
-    {
-        picker = std::make_unique<frmSkinPicker>();
-        if (npc)
-            picker->setFitNpc(*npc);
-        ASSERT_NO_FATAL_FAILURE(tests::activate(*picker));
-    }
-    template <class T>
-    T* child(const char* name)
-    {
-        return picker->findChild<T*>(QLatin1String(name));
-    }
     /// Visible rows of a list: text and tooltip's last line.
     std::vector<std::string> rows(const char* name)
     {
@@ -70,7 +58,6 @@ protected:
             }
         return out;
     }
-    std::unique_ptr<frmSkinPicker> picker;
 };
 
 TEST_F(SkinFinderTest, FindSearchesEveryFolderByFileOrNameAndClearingGoesBackToTheFolder)
