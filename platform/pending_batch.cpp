@@ -60,7 +60,6 @@ PendingFile& PendingBatch::add(const std::string& target)
     auto file = clean->second ? std::make_unique<PendingFile>(target, PendingFile::InCleanFolder{})
                               : std::make_unique<PendingFile>(target);
     m_files.push_back(std::move(file));
-    m_targets.push_back(target);
     return *m_files.back();
 }
 
@@ -68,9 +67,7 @@ PendingBatch PendingBatch::takeFiles()
 {
     PendingBatch taken;
     taken.m_files = std::move(m_files);
-    taken.m_targets = std::move(m_targets);
     m_files.clear();
-    m_targets.clear();
     return taken;
 }
 
@@ -79,27 +76,26 @@ void PendingBatch::dropLast()
     if (m_files.empty())
         return;
     m_files.pop_back();
-    m_targets.pop_back();
 }
 
 std::vector<std::optional<std::string>> PendingBatch::commit()
 {
     std::vector<std::optional<std::string>> outcome(m_files.size());
     const int flushError = flushAll(m_files) ? 0 : errno;
+    std::vector<std::string> fileFolders(m_files.size());
     std::set<std::string> folders;
     for (std::size_t i = 0; i < m_files.size(); ++i) {
+        fileFolders[i] = folderOf(m_files[i]->target());
         try {
             if (flushError != 0)
-                throwWriteError(flushError, m_targets[i]);
+                throwWriteError(flushError, m_files[i]->target());
             m_files[i]->commitFlushed();
-            folders.insert(folderOf(m_targets[i]));
+            folders.insert(fileFolders[i]);
         } catch (const RunError& error) {
             outcome[i] = error.what();
         }
     }
     m_files.clear();  // the temporaries of files not committed go
-    const std::vector<std::string> targets = std::move(m_targets);
-    m_targets.clear();
     for (const std::string& folder : folders) {
         try {
             syncFolder(folder);
@@ -107,7 +103,7 @@ std::vector<std::optional<std::string>> PendingBatch::commit()
             // Renamed but perhaps not on the disk yet: said, as
             // PendingFile::commit says it.
             for (std::size_t i = 0; i < outcome.size(); ++i)
-                if (!outcome[i] && folderOf(targets[i]) == folder)
+                if (!outcome[i] && fileFolders[i] == folder)
                     outcome[i] = error.what();
         }
     }

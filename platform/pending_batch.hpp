@@ -5,7 +5,6 @@
 // folder once: the same guarantee as committing them one by one (after a
 // power cut a target holds nothing or the whole file), for a few flushes in
 // place of two per file.
-#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -38,7 +37,6 @@ public:
 
 private:
     std::vector<std::unique_ptr<PendingFile>> m_files;
-    std::vector<std::string> m_targets;
     /// Folders looked at for stale temporaries: true when they hold none.
     std::map<std::string, bool> m_cleanFolders;
 };

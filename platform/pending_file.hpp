@@ -64,6 +64,8 @@ public:
     void commitFlushed();
     /// The temporary's open descriptor (-1 once committed).
     int descriptor() const { return m_fd; }
+    /// The exact native path the temporary replaces.
+    const std::string& target() const { return m_target; }
 
 private:
     void create(bool removeStale);

@@ -55,6 +55,10 @@ bool isBelowDownloads(const std::string& downloads, const std::string& path);
 /// Windows file name cannot hold are refused (PlacementRefused).
 std::string checkedRelativeFolder(const std::string& folder);
 
+/// The length of the valid UTF-8 sequence starting at text[i] (overlong
+/// forms, surrogates and values past U+10FFFF are not valid), or 0.
+std::size_t utf8SequenceLength(std::string_view text, std::size_t i);
+
 /// A file or folder name from a download, made safe to create below
 /// Downloads: invalid UTF-8, control characters and / \ : * ? " < > | become
 /// "_", as does a leading "." (such files are hidden from the game's lists);

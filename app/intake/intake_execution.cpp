@@ -138,7 +138,6 @@ private:
         item.path.clear();
     }
 
-
     void runSims2Pack(const std::string& source, const std::vector<std::size_t>& indices)
     {
         std::unique_ptr<FileRandomAccess> file;
@@ -180,7 +179,7 @@ private:
             if (m_result.items[indices[next]].memberNumber != number)
                 continue;
             if (m_result.items[indices[next]].origin == ItemOrigin::InArchive) {
-                place(m_result.items[indices[next++]], [&] { return packageOnly(memberSource(*reader, {})); });
+                copyMember(m_result.items[indices[next++]], *reader);
                 continue;
             }
             std::unique_ptr<SpooledFile> spooled;

@@ -17,8 +17,6 @@
 namespace app::intake {
 namespace {
 
-bool isPackage(std::string_view leading) { return hasPackageMagic(leading); }
-
 /// libarchive's words for members it cannot decrypt.
 bool soundsEncrypted(const std::string& message)
 {
@@ -55,7 +53,6 @@ ByteSource emptySource()
     return [] { return std::string_view(); };
 }
 
-
 /// Plans one download; the items of all downloads go into one list.
 class Planner {
 public:
@@ -74,7 +71,7 @@ public:
             const FileRandomAccess file(path);
             leading.resize(kLeadingBytes);
             leading.resize(file.readAt(0, leading));
-            if (isPackage(leading)) {
+            if (hasPackageMagic(leading)) {
                 item.relativeName = safeName(fileNameOf(path)).value_or("download.package");
                 item.size = file.size();
                 const std::string folder = m_folderChoice.empty() ? kImportsFolder : m_folderChoice;
@@ -112,7 +109,6 @@ private:
         item.reason = reason;
         m_plan.items.push_back(std::move(item));
     }
-
 
     /// Where a package goes; its bytes (makeSource) are read only when a file
     /// of its name already lies below Downloads.
@@ -190,7 +186,7 @@ private:
                 refuse(item, "is cut short");
                 continue;
             }
-            if (!isPackage(leading)) {
+            if (!hasPackageMagic(leading)) {
                 skip(item, kNotAPackageReason);
                 continue;
             }
@@ -289,7 +285,7 @@ private:
             return refuse(item, soundsEncrypted(error.what()) ? kPasswordReason
                                                                : std::string("damaged: ") + error.what());
         }
-        if (isPackage(leading)) {
+        if (hasPackageMagic(leading)) {
             item.relativeName = name.relative;
             placePlanned(item, folder, member.declaredSize,
                          [&] { return memberSource(reader, leading); });
