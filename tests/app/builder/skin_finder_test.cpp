@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -301,16 +302,29 @@ TEST_F(SkinFinderTest, TheFirstIndexShowsItsProgressAndCancelKeepsWhatWasRead)
     const std::string bytes = skinPackage({});
     for (int k = 0; k < kMany; ++k)
         put(dataPath + "/Downloads/Many/skin" + std::to_string(k) + ".package", bytes);
-    QString format;
-    int maximum = 0;
-    tests::whenShown<QProgressDialog>([&](QProgressDialog& progress) {
-        if (auto* bar = progress.findChild<QProgressBar*>()) {
-            format = bar->text();
-            maximum = bar->maximum();
+    // Cancel as the bar first shows, from inside the reading itself: a timer
+    // that looks for the dialog may not fire before a fast read is over.
+    struct CancelOnShow : QObject {
+        QString format;
+        int maximum = 0;
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            auto* progress = qobject_cast<QProgressDialog*>(watched);
+            if (progress && event->type() == QEvent::Show && !progress->wasCanceled()) {
+                if (auto* bar = progress->findChild<QProgressBar*>()) {
+                    format = bar->text();
+                    maximum = bar->maximum();
+                }
+                progress->cancel();
+            }
+            return false;
         }
-        progress.cancel();
-    });
+    } cancel;
+    qApp->installEventFilter(&cancel);
     ASSERT_NO_FATAL_FAILURE(open(std::nullopt));
+    qApp->removeEventFilter(&cancel);
+    const QString& format = cancel.format;
+    const int maximum = cancel.maximum;
     EXPECT_GE(maximum, kMany);
     EXPECT_TRUE(format.endsWith(QStringLiteral(" of %1 packages read").arg(maximum))) << format.toStdString();
     // What was read before Cancel stays: the maid's folder comes first.
