@@ -156,6 +156,9 @@ TEST_F(AddCliTest, HostileDownloadsAreRefusedWithAReasonAndNeverTheErrorReport)
     const std::string before = tree(demo.downloadsPath);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
+        // The public samples lie beside the repository, not in every checkout.
+        if (c.file.find(sample) != std::string::npos && !std::filesystem::exists(sample))
+            continue;
         const auto run = cli("add " + c.file + " --yes", c.prelude);
         EXPECT_EQ(run.status, 1) << run.out.substr(0, 2000) << run.err;
         EXPECT_NE(run.out.find(c.reason), std::string::npos) << run.out.substr(0, 2000);

@@ -95,6 +95,8 @@ TEST(ArchiveReader, DamageIsAnIntakeErrorAfterTheWholeMembersBeforeIt)
 
 TEST(ArchiveReader, SampleRarArchivesOpenAndListTheirLinks)
 {
+    if (!std::filesystem::exists(GLADEWICK_SAMPLE_DIR))
+        GTEST_SKIP() << "no public samples at " << GLADEWICK_SAMPLE_DIR;
     for (const char* name : {"rar4_unicode_links.rar", "rar5_unicode_links.rar"}) {
         SCOPED_TRACE(name);
         const auto got = readAll(std::string(GLADEWICK_SAMPLE_DIR) + "/" + name);

@@ -215,6 +215,8 @@ TEST_F(IntakeFixture, HostileMembersAreRefusedAndNothingLandsOutsideTheTarget)
 
 TEST_F(IntakeFixture, SampleRarArchivesAddNothingAndSayWhy)
 {
+    if (!std::filesystem::exists(GLADEWICK_SAMPLE_DIR))
+        GTEST_SKIP() << "no public samples at " << GLADEWICK_SAMPLE_DIR;
     for (const char* name : {"rar4_unicode_links.rar", "rar5_unicode_links.rar"}) {
         SCOPED_TRACE(name);
         const IntakeResult result = add({std::string(GLADEWICK_SAMPLE_DIR) + "/" + name});
